@@ -1,0 +1,42 @@
+// Test seam into the display: inject input as if it came from the desktop,
+// read back what a window shows, and answer alerts. Tests only.
+// Coordinates are window content coordinates (before any display scaling).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/interface/Geometry.h"
+#include "platform/kernel/KernelTypes.h"
+
+class BWindow;
+
+namespace zorbalt::platform::testing {
+
+void InjectMouseMove(BWindow* window, BPoint where, int32 buttons = 0);
+void InjectMouseDown(BWindow* window, BPoint where, int32 buttons = 1);
+void InjectMouseUp(BWindow* window, BPoint where);
+// text: the key's bytes (UTF-8, or B_FUNCTION_KEY for function keys);
+// key: the scan code for the "key" field.
+void InjectKeyDown(BWindow* window, const char* text, int32 key, uint32 modifiers = 0);
+void InjectCloseBox(BWindow* window);
+
+// Waits until the window has handled everything injected so far and the
+// display has composed it. False on time-out.
+bool Sync(BWindow* window, bigtime_t timeout = 2000000);
+
+// The window's content as the player would see it, one system colour index
+// per pixel, width x height, menu bar included.
+bool ReadWindowPixels(BWindow* window, std::vector<uint8>& pixels, int32& width, int32& height);
+
+struct AlertRecord {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;
+};
+// While set, every alert's Go() calls the answerer instead of waiting for
+// the player, and returns its answer. Null restores normal alerts.
+void SetAlertAnswerer(std::function<int32(const AlertRecord&)> answerer);
+
+}  // namespace zorbalt::platform::testing

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Zorbalt's one-command set-up on Debian 12:
+#   tools/dev.sh play   install what is missing, build, start the game
+#   tools/dev.sh test   install what is missing, build, run every test
+#                       (plain, AddressSanitizer+UBSan and ThreadSanitizer builds)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(build-essential cmake pkg-config g++ clang libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+          fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libpng-dev
+          libstb-dev xvfb xdotool x11-apps xauth imagemagick)
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {  # build DIR [cmake options...]
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {  # run_tests DIR [ctest options...]
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+}
+
+case "${1:-}" in
+    play)
+        install_missing
+        build build
+        exec build/bin/zorbalt
+        ;;
+    test)
+        install_missing
+        build build -DZORBALT_WERROR=ON
+        run_tests build
+        build build-asan -DZORBALT_SANITIZE=address -DZORBALT_BENCHMARKS=OFF
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE e2e
+        build build-tsan -DZORBALT_SANITIZE=thread -DZORBALT_BENCHMARKS=OFF
+        TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1" run_tests build-tsan -LE e2e
+        ;;
+    *)
+        echo "usage: tools/dev.sh play|test" >&2
+        exit 2
+        ;;
+esac
