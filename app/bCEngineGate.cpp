@@ -1,0 +1,11 @@
+#include "app/bCEngineGate.h"
+
+void CEngineGate::open(CMoteur* engine) {
+    std::lock_guard<std::mutex> lock(sMutex);
+    sEngine = engine;
+}
+
+void CEngineGate::close() {
+    std::lock_guard<std::mutex> lock(sMutex);
+    sEngine = nullptr;
+}
