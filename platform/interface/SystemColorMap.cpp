@@ -1,26 +1,145 @@
-// Placeholder colour map until the real one lands.
 #include "platform/interface/SystemColorMap.h"
+
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace zorbalt::platform {
 
+namespace {
+
+// Beyond the 6x6x6 cube: the greys between its levels, so shading stays smooth.
+constexpr uint8 kExtraGreys[] = {34, 68, 85, 119, 136, 170, 187, 221, 238};
+
+// Skin, hair, wood and earth tones the cube renders badly.
+constexpr rgb_color kWarmTones[] = {
+    {255, 224, 189, 255}, {255, 214, 170, 255}, {250, 200, 152, 255}, {240, 184, 136, 255},
+    {228, 168, 120, 255}, {214, 150, 104, 255}, {196, 132, 90, 255},  {176, 114, 76, 255},
+    {150, 96, 64, 255},   {124, 78, 52, 255},   {100, 62, 42, 255},   {76, 48, 32, 255},
+    {56, 36, 24, 255},    {230, 200, 120, 255}, {200, 170, 100, 255}, {170, 140, 80, 255},
+    {140, 112, 64, 255},  {112, 88, 52, 255},   {88, 104, 56, 255},   {64, 84, 44, 255},
+    {44, 62, 34, 255},    {120, 128, 92, 255},  {96, 100, 76, 255},   {72, 76, 60, 255},
+    {180, 60, 40, 255},   {130, 40, 30, 255},   {90, 24, 20, 255},    {255, 236, 210, 255}, {200, 80, 70, 255},
+};
+
+constexpr int kCubeLevels = 6;
+constexpr int kCubeStep = 51;
+// The cube less black and white, plus the extras, fill the 252 free indices exactly.
+static_assert(kCubeLevels * kCubeLevels * kCubeLevels - 2 + std::size(kExtraGreys) + std::size(kWarmTones) == 252);
+
+std::array<rgb_color, 256> BuildColorMap() {
+    std::array<rgb_color, 256> map{};
+    map[kSystemBlackIndex] = {0, 0, 0, 255};
+    map[kSystemNearBlackIndex] = {16, 16, 16, 255};
+    map[kSystemWhiteIndex] = {255, 255, 255, 255};
+    // Never the answer for an opaque colour; an unlikely mauve-grey keeps it visible if misused.
+    map[kSystemTransparentIndex] = {0x77, 0x74, 0x77, 0};
+
+    std::vector<rgb_color> rest;
+    for (int r = 0; r < kCubeLevels; ++r)
+        for (int g = 0; g < kCubeLevels; ++g)
+            for (int b = 0; b < kCubeLevels; ++b) {
+                const bool black = r == 0 && g == 0 && b == 0;
+                const bool white = r == kCubeLevels - 1 && g == kCubeLevels - 1 && b == kCubeLevels - 1;
+                if (black || white) continue;  // already at their fixed indices
+                rest.push_back({uint8(r * kCubeStep), uint8(g * kCubeStep), uint8(b * kCubeStep), 255});
+            }
+    for (uint8 grey : kExtraGreys) rest.push_back({grey, grey, grey, 255});
+    for (const rgb_color& tone : kWarmTones) rest.push_back(tone);
+
+    std::size_t next = 0;
+    for (int i = 0; i < 256; ++i) {
+        if (i == kSystemBlackIndex || i == kSystemNearBlackIndex || i == kSystemWhiteIndex ||
+            i == kSystemTransparentIndex)
+            continue;
+        map[std::size_t(i)] = rest.at(next++);
+    }
+    return map;
+}
+
+// The inverse table: RGB space cut into 8x8x8 cells; each cell lists, in index
+// order, the entries that can be nearest to some point of it. An entry whose
+// closest possible distance to the cell exceeds the smallest farthest distance
+// of any entry can never win there. Ties keep the lower index because the
+// lists stay in index order and a query only replaces on a strictly smaller
+// distance.
+constexpr int kCellShift = 3;
+constexpr int kCellsPerAxis = 256 >> kCellShift;
+constexpr int kCellSize = 1 << kCellShift;
+
+struct InverseTable {
+    std::vector<uint32_t> start;  // kCellsPerAxis^3 + 1 offsets into candidates
+    std::vector<uint8> candidates;
+    int red[256];
+    int green[256];
+    int blue[256];
+};
+
+int AxisMin(int value, int low, int high) {
+    if (value < low) return low - value;
+    if (value > high) return value - high;
+    return 0;
+}
+
+int AxisMax(int value, int low, int high) {
+    const int a = value - low, b = high - value;
+    const int da = a < 0 ? -a : a, db = b < 0 ? -b : b;
+    return da > db ? da : db;
+}
+
+InverseTable BuildInverseTable() {
+    const auto& map = SystemColorMap();
+    InverseTable table;
+    for (int i = 0; i < 256; ++i) {
+        table.red[i] = map[std::size_t(i)].red;
+        table.green[i] = map[std::size_t(i)].green;
+        table.blue[i] = map[std::size_t(i)].blue;
+    }
+    const int cells = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
+    table.start.reserve(std::size_t(cells) + 1);
+    int nearMin[256];
+    for (int cell = 0; cell < cells; ++cell) {
+        const int r0 = (cell / (kCellsPerAxis * kCellsPerAxis)) * kCellSize;
+        const int g0 = ((cell / kCellsPerAxis) % kCellsPerAxis) * kCellSize;
+        const int b0 = (cell % kCellsPerAxis) * kCellSize;
+        const int r1 = r0 + kCellSize - 1, g1 = g0 + kCellSize - 1, b1 = b0 + kCellSize - 1;
+        int bound = 1 << 30;
+        for (int i = 0; i < 255; ++i) {
+            const int dr = AxisMin(table.red[i], r0, r1), dg = AxisMin(table.green[i], g0, g1),
+                      db = AxisMin(table.blue[i], b0, b1);
+            nearMin[i] = dr * dr + dg * dg + db * db;
+            const int fr = AxisMax(table.red[i], r0, r1), fg = AxisMax(table.green[i], g0, g1),
+                      fb = AxisMax(table.blue[i], b0, b1);
+            const int far = fr * fr + fg * fg + fb * fb;
+            if (far < bound) bound = far;
+        }
+        table.start.push_back(uint32_t(table.candidates.size()));
+        for (int i = 0; i < 255; ++i)
+            if (nearMin[i] <= bound) table.candidates.push_back(uint8(i));
+    }
+    table.start.push_back(uint32_t(table.candidates.size()));
+    return table;
+}
+
+}  // namespace
+
 const std::array<rgb_color, 256>& SystemColorMap() {
-    static const std::array<rgb_color, 256> map = [] {
-        std::array<rgb_color, 256> m{};
-        for (int i = 0; i < 256; ++i) m[i] = rgb_color{uint8(i), uint8(i), uint8(i), 255};
-        m[63] = {255, 255, 255, 255};
-        return m;
-    }();
+    static const std::array<rgb_color, 256> map = BuildColorMap();
     return map;
 }
 
 uint8 NearestSystemIndex(uint8 red, uint8 green, uint8 blue) {
-    const auto& map = SystemColorMap();
+    static const InverseTable table = BuildInverseTable();
+    const int cell = ((red >> kCellShift) * kCellsPerAxis + (green >> kCellShift)) * kCellsPerAxis +
+                     (blue >> kCellShift);
+    const uint32_t end = table.start[std::size_t(cell) + 1];
     int best = 0;
-    long bestDistance = -1;
-    for (int i = 0; i < 255; ++i) {
-        long dr = long(map[i].red) - red, dg = long(map[i].green) - green, db = long(map[i].blue) - blue;
-        long d = dr * dr + dg * dg + db * db;
-        if (bestDistance < 0 || d < bestDistance) {
+    int bestDistance = 1 << 30;
+    for (uint32_t k = table.start[std::size_t(cell)]; k < end; ++k) {
+        const int i = table.candidates[k];
+        const int dr = table.red[i] - red, dg = table.green[i] - green, db = table.blue[i] - blue;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
             bestDistance = d;
             best = i;
         }
