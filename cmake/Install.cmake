@@ -1,0 +1,32 @@
+# Installation: both programs with their data folders in one program folder,
+# a launcher on the PATH, and a desktop entry with the game's own icon.
+#
+#   cmake --install <build> --prefix <p>
+#     <p>/lib/zorbalt/{zorbalt,zorbalt.x86,zorbalt_addon/,zorbalt_img/,zorbalt_sound/}
+#     <p>/bin/zorbalt                                      the launcher (current build)
+#     <p>/share/applications/zorbalt.desktop
+#     <p>/share/icons/hicolor/128x128/apps/zorbalt.png
+#
+# The programs find their data beside their own file, so the folder must stay
+# whole; the launcher only points at it.
+set(ZORBALT_INSTALL_PROGRAM_DIR lib/zorbalt)
+
+install(TARGETS zorbalt zorbalt_legacy RUNTIME DESTINATION ${ZORBALT_INSTALL_PROGRAM_DIR})
+install(DIRECTORY ${ZORBALT_PROGRAM_DIR}/zorbalt_img ${ZORBALT_PROGRAM_DIR}/zorbalt_sound
+        DESTINATION ${ZORBALT_INSTALL_PROGRAM_DIR})
+# Shipped empty: the add-on it may hold is the player's own.
+install(DIRECTORY DESTINATION ${ZORBALT_INSTALL_PROGRAM_DIR}/zorbalt_addon)
+
+set(ZORBALT_LAUNCHER_RELATIVE_PROGRAM ../${ZORBALT_INSTALL_PROGRAM_DIR}/zorbalt)
+configure_file(${CMAKE_SOURCE_DIR}/dist/zorbalt.in ${CMAKE_BINARY_DIR}/dist/zorbalt @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/dist/zorbalt DESTINATION bin)
+
+# The desktop entry names the launcher by its full path, known only when the
+# install runs (--prefix may differ from the configured prefix).
+install(CODE "
+  set(ZORBALT_DESKTOP_EXEC \"\${CMAKE_INSTALL_PREFIX}/bin/zorbalt\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/dist/zorbalt.desktop.in\"
+                 \"${CMAKE_BINARY_DIR}/dist/zorbalt.desktop\" @ONLY)
+")
+install(FILES ${CMAKE_BINARY_DIR}/dist/zorbalt.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_BINARY_DIR}/share/zorbalt.png DESTINATION share/icons/hicolor/128x128/apps)
