@@ -31,6 +31,8 @@ public:
     BMenuItem* mGrafxItem0 = nullptr;
     BMenuItem* mGrafxItem1 = nullptr;  // never created; kept for the handler
     BDirectory mAddonDir;
+    // Set once the window's menu bar has taken mMenu; until then it is ours.
+    bool mMenuGiven = false;
 };
 
 // Null at start; the three game objects are freed by ~CApplication, which

@@ -1,0 +1,132 @@
+// The drawing operations the engine calls each frame, on its own thread.
+// Callers keep sprites inside their target; a blit that would still reach
+// past the buffer is skipped rather than write outside it.
+#include <cstring>
+
+#include "display/bCViewEcran.h"
+#include "display/bCWinEcran.h"
+#include "video/bCVideo.h"
+
+namespace {
+
+// The destination of a blit: rows `stride` bytes apart, `length` bytes in all.
+struct Target {
+    uint8* bits;
+    unsigned long stride;
+    unsigned long length;
+};
+
+bool fits(const Target& t, long x, long y, long w, long h) {
+    if (t.bits == nullptr || x < 0 || y < 0 || w <= 0 || h <= 0) return false;
+    if (static_cast<unsigned long>(x + w) > t.stride) return false;
+    return static_cast<unsigned long>(y + h) * t.stride <= t.length;
+}
+
+void copyMasked(const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
+    for (long r = 0; r < h; ++r) {
+        for (long c = 0; c < w; ++c) {
+            if (src[c] != 0) dst[c] = src[c];
+        }
+        src += w;
+        dst += stride;
+    }
+}
+
+void copyOpaque(const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
+    for (long r = 0; r < h; ++r) {
+        std::memcpy(dst, src, static_cast<size_t>(w));
+        src += w;
+        dst += stride;
+    }
+}
+
+}  // namespace
+
+const uint8* CVideo::spriteImage(unsigned long sprite) const {
+    if (mSprites == nullptr || sprite >= mSpriteCount) return nullptr;
+    const SbSprite& s = mSprites[sprite];
+    // Set 1 has images only for the two backgrounds; every other sprite
+    // draws its set-0 image so the game stays visible.
+    const uint8* image = s.mImage[mGrafxSet.load(std::memory_order_relaxed) & 1];
+    return image != nullptr ? image : s.mImage[0];
+}
+
+void CVideo::blitSpriteMask(long x, long y, unsigned long sprite, unsigned long buffer) {
+    const uint8* src = spriteImage(sprite);
+    if (src == nullptr || buffer > 1) return;
+    const SbSprite& s = mSprites[sprite];
+    Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
+    if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    copyMasked(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
+}
+
+void CVideo::blitSpriteNoMask(long x, long y, unsigned long sprite, unsigned long buffer) {
+    const uint8* src = spriteImage(sprite);
+    if (src == nullptr || buffer > 1) return;
+    const SbSprite& s = mSprites[sprite];
+    Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
+    if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    copyOpaque(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
+}
+
+void CVideo::blitSpriteFull(unsigned long sprite, unsigned long buffer) {
+    const uint8* src = spriteImage(sprite);
+    if (src == nullptr || buffer > 1) return;
+    const SbSprite& s = mSprites[sprite];
+    Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
+    if (!fits(t, 0, 0, s.mWidth, s.mHeight)) return;
+    if (t.stride == static_cast<unsigned long>(s.mWidth)) {
+        std::memcpy(t.bits, src, static_cast<size_t>(s.mWidth) * static_cast<size_t>(s.mHeight));
+    } else {
+        copyOpaque(src, s.mWidth, s.mHeight, t.bits, t.stride);
+    }
+}
+
+void CVideo::blitSpriteFond(long x, long y, unsigned long sprite) {
+    const uint8* src = spriteImage(sprite);
+    if (src == nullptr || mFullFondIndex < 0) return;
+    const unsigned long fullFond = static_cast<unsigned long>(mFullFondIndex);
+    uint8* fond = const_cast<uint8*>(spriteImage(fullFond));
+    if (fond == nullptr) return;
+    const SbSprite& s = mSprites[sprite];
+    const SbSprite& f = mSprites[fullFond];
+    const unsigned long stride = static_cast<unsigned long>(f.mWidth);
+    Target t{fond, stride, stride * static_cast<unsigned long>(f.mHeight)};
+    if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    copyMasked(src, s.mWidth, s.mHeight, fond + y * stride + x, stride);
+}
+
+void CVideo::clearScreen(unsigned long which) {
+    if ((which & 1) != 0 && mFullFondIndex >= 0) {
+#if ZORBALT_LEGACY
+        blitSpriteNoMask(0, 0, static_cast<unsigned long>(mFullFondIndex), 0);
+#else
+        blitSpriteFull(static_cast<unsigned long>(mFullFondIndex), 0);
+#endif
+    }
+    if ((which & 2) != 0 && mBits[1] != nullptr) std::memset(mBits[1], 0, mBitsLength[1]);
+}
+
+void CVideo::redraw(unsigned long which) {
+    if (mWindow == nullptr) return;
+    if ((which & 1) != 0 && mWindow->mEcran1 != nullptr) {
+        mWindow->mEcran1->Draw(mWindow->mEcran1->mBitmapRect);
+    }
+    if ((which & 2) != 0 && mWindow->mEcran2 != nullptr) {
+        mWindow->mEcran2->Draw(mWindow->mEcran2->mBitmapRect);
+    }
+}
+
+void CVideo::setScroll(unsigned long x, unsigned long y) {
+    mScrollX = static_cast<uint32>(x);
+    mScrollY = static_cast<uint32>(y);
+    if (mWindow != nullptr) mWindow->setScroll(x, y);
+}
+
+void CVideo::setScore(uint16 nerds, uint16 shots) {
+    mScoreNerds = nerds;
+    mScoreShots = shots;
+}
+
+// Deliberately empty: the counters are kept but never drawn.
+void CVideo::drawScore() {}
