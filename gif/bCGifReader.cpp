@@ -1,0 +1,536 @@
+#include "gif/bCGifReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/interface/Screen.h"
+
+// Interlaced rows: pass p starts at row interlace_start[p] and steps by
+// interlace_rate[p].
+const int8 interlace_start[4] = {0, 4, 2, 1};
+const int8 interlace_rate[4] = {8, 8, 4, 2};
+
+namespace {
+
+constexpr int32 kTableSize = 4200;  // more than the 4096 codes 12 bits can name
+constexpr int32 kMaxCodes = 4096;
+constexpr int32 kMapSize = 256;
+constexpr int32 kStackStep = 4200;
+
+// A 12-bit code names a string of at most 4096 pixels, so no byte of LZW
+// data yields more than 4096 * 8 / 12 pixels. An image that claims more
+// than the rest of the stream could fill is refused before anything is
+// allocated for it.
+constexpr int64 kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
+
+const char* StatusMessage(int32 status) {
+    switch (status) {
+        case kGifNotGif: return "Not a GIF";
+        case kGifStructError: return "GIF Struct Error";
+        case kGifEndOfFile: return "GIF End Of File";
+        case kGifStackOverflow: return "GIF Stack Overflow";
+        case kGifDecodingError: return "GIF Decoding Error";
+        default: return "GIF Unknown Error";
+    }
+}
+
+}  // namespace
+
+CGifReader::CGifReader() {
+    mPrefix = new (std::nothrow) int32[kTableSize];
+    mSuffix = new (std::nothrow) int32[kTableSize];
+    mStack = new (std::nothrow) int32[kTableSize];
+    mStackSize = mStack != nullptr ? kTableSize : 0;
+    mIndexMap = new (std::nothrow) uint8[kMapSize];
+    // Indices outside the image's colour table come out unchanged in raw
+    // mode; either way the map is never read uninitialised.
+    if (mIndexMap != nullptr) {
+        for (int32 i = 0; i < kMapSize; ++i) mIndexMap[i] = static_cast<uint8>(i);
+    }
+}
+
+CGifReader::~CGifReader() {
+    delete[] mStack;
+    delete[] mPrefix;
+    delete[] mSuffix;
+    delete[] mIndexMap;
+    delete[] mGlobalMap;
+    delete[] mLocalMap;
+    delete[] mLine;
+}
+
+bool CGifReader::decoder(const unsigned char* data, long size, unsigned char*& pixels,
+                         long& pixelCount, unsigned char* palette) {
+    pixels = nullptr;
+    mStream = data;
+    // Offsets are 32-bit: a larger buffer is read as its first 2 GiB.
+    mStreamSize = (data == nullptr || size <= 0) ? 0
+                  : size > INT32_MAX             ? INT32_MAX
+                                                 : static_cast<int32>(size);
+    mWantPalette = palette != nullptr;
+    if (mPrefix == nullptr || mSuffix == nullptr || mStack == nullptr || mIndexMap == nullptr) {
+        return false;
+    }
+
+    if (!NoError(OpenScreen())) return false;
+    if (!NoError(OpenImage())) return false;
+
+    const int64 count = static_cast<int64>(mWidth) * mHeight;
+    pixelCount = static_cast<long>(count);
+    const int64 left = mOffset < mStreamSize ? mStreamSize - mOffset : 0;
+    // An empty image, or one no data could fill, fails like an allocation.
+    if (count == 0 || count > INT32_MAX || count > left * kMaxPixelsPerByte) return false;
+    mPixelCount = static_cast<int32>(count);
+
+    // Zeroed, so that rows damaged data never reaches are defined.
+    mPixels = new (std::nothrow) uint8[static_cast<size_t>(count)]();
+    if (mPixels == nullptr) return false;
+    mLine = new (std::nothrow) uint8[static_cast<size_t>(mWidth)];
+    if (mLine == nullptr) {
+        delete[] mPixels;
+        mPixels = nullptr;
+        return false;
+    }
+    mLineLength = mWidth;
+
+    CalcCmap();
+    if (mInterlaced) {
+        DecodeEntrelace();
+    } else {
+        DecodeNonEntrelace();
+    }
+    const uint8* terminator = nullptr;
+    Read(&terminator, 1);
+
+    if (mWantPalette && mGlobalMap != nullptr) {
+        for (int32 i = 0; i < mGlobalCount; ++i) {
+            palette[3 * i] = mGlobalMap[i].red;
+            palette[3 * i + 1] = mGlobalMap[i].green;
+            palette[3 * i + 2] = mGlobalMap[i].blue;
+        }
+    }
+
+    delete[] mLine;
+    mLine = nullptr;
+    mLineLength = 0;
+    pixels = mPixels;
+    return true;
+}
+
+int32 CGifReader::Read(const uint8** data, int32 wanted) {
+    if (mStream == nullptr) return 0;
+    // The offset can lie past the end when a later call passes shorter data.
+    const int32 at = mOffset < mStreamSize ? mOffset : mStreamSize;
+    const int32 left = mStreamSize - at;
+    if (wanted > left) wanted = left;
+    if (wanted < 0) wanted = 0;
+    mCursor = mStream + at;
+    *data = mCursor;
+    mOffset = at + wanted;
+    return wanted;
+}
+
+int32 CGifReader::ReadDataBlock() {
+    const uint8* bytes = nullptr;
+    mBlockSize = 0;
+    mBlockPos = 0;
+    if (Read(&bytes, 1) < 1) return kGifNoData;
+    const int32 length = bytes[0];
+    if (Read(&bytes, length) < length) return kGifNoData;
+    mBlockSize = length;
+    return kGifOk;
+}
+
+int32 CGifReader::OpenScreen() {
+    if (mScreenOpened) return kGifOk;
+    const uint8* bytes = nullptr;
+    if (Read(&bytes, 6) < 6) return kGifNoData;
+    if (std::memcmp(bytes, "GIF87a", 6) != 0 && std::memcmp(bytes, "GIF89a", 6) != 0) {
+        return kGifNotGif;
+    }
+    if (Read(&bytes, 7) < 7) return kGifNoData;
+    const uint8 packed = bytes[4];
+    if (bytes[6] != 0) return kGifStructError;
+    if ((packed & 0x80) != 0) {
+        if (mGlobalMap == nullptr) mGlobalMap = new (std::nothrow) rgb_color[kMapSize]();
+        // Silent, like every allocation failure.
+        if (mGlobalMap == nullptr) return kGifNoData;
+        mGlobalCount = static_cast<int16>(2 << (packed & 0x07));
+        const int32 status = LoadColormap(mGlobalMap, mGlobalCount);
+        if (status != kGifOk) return status;
+    } else {
+        mGlobalCount = 0;
+    }
+    mScreenOpened = true;
+    return kGifOk;
+}
+
+int32 CGifReader::LoadColormap(rgb_color* map, int32 count) {
+    const uint8* bytes = nullptr;
+    if (Read(&bytes, 3 * count) < 3 * count) return kGifNoData;
+    for (int32 i = 0; i < count; ++i) {
+        map[i].red = bytes[3 * i];
+        map[i].green = bytes[3 * i + 1];
+        map[i].blue = bytes[3 * i + 2];
+    }
+    return kGifOk;
+}
+
+int32 CGifReader::OpenImage() {
+    const uint8* bytes = nullptr;
+    for (;;) {
+        if (Read(&bytes, 1) < 1) return kGifNoData;
+        if (bytes[0] == 0x21) {
+            const int32 status = SautExtension();
+            if (status != kGifOk) return status;
+        } else if (bytes[0] == 0x3B) {
+            return kGifEndOfFile;
+        } else if (bytes[0] == 0x2C) {
+            break;
+        } else {
+            return kGifStructError;
+        }
+    }
+
+    if (Read(&bytes, 9) < 9) return kGifNoData;
+    mWidth = bytes[4] | (bytes[5] << 8);
+    mHeight = bytes[6] | (bytes[7] << 8);
+    const uint8 packed = bytes[8];
+    mInterlaced = (packed & 0x40) != 0;
+    mHasLocalMap = (packed & 0x80) != 0;
+    if (mHasLocalMap) {
+        if (mLocalMap == nullptr) mLocalMap = new (std::nothrow) rgb_color[kMapSize]();
+        if (mLocalMap == nullptr) return kGifNoData;
+        mLocalCount = static_cast<int16>(2 << (packed & 0x07));
+        const int32 status = LoadColormap(mLocalMap, mLocalCount);
+        if (status != kGifOk) return status;
+    } else {
+        mLocalCount = 0;
+    }
+
+    if (Read(&bytes, 1) < 1) return kGifNoData;
+    mMinCodeSize = bytes[0];
+    // Wider literals would not leave room in 12-bit codes for the clear and
+    // end codes and one string.
+    if (mMinCodeSize < 1 || mMinCodeSize > 11) return kGifStructError;
+
+    mClearCode = 1 << mMinCodeSize;
+    mEndCode = mClearCode + 1;
+    mLiteralLimit = mClearCode < kMapSize ? mClearCode : kMapSize;
+    mCodeSize = mMinCodeSize + 1;
+    mCodeMask = (1 << mCodeSize) - 1;
+    // Set as a clear code would: many streams do not begin with one.
+    mOldCode = -1;
+    mNextCode = mEndCode + 1;
+    mBitBuffer = 0;
+    mBitCount = 0;
+    mBlockSize = 0;
+    mBlockPos = 0;
+    mStackTop = 0;
+    mPixelStatus = kGifOk;
+    for (int32 i = 0; i < kTableSize; ++i) {
+        mPrefix[i] = -1;
+        mSuffix[i] = i;
+    }
+    return kGifOk;
+}
+
+int32 CGifReader::SautExtension() {
+    const uint8* bytes = nullptr;
+    if (Read(&bytes, 1) < 1) return kGifNoData;
+    const uint8 label = bytes[0];
+    if (ReadDataBlock() != kGifOk) return kGifStructError;
+    // An extension without data ends with its first block, the terminator.
+    if (mBlockSize == 0) return kGifOk;
+
+    if (label == 0xF9) {
+        if (mBlockSize >= 4 && (mCursor[0] & 0x01) != 0) {
+            mHasTransparency = true;
+            mTransparentIndex = mCursor[3];
+        }
+    } else if (label == 0xFF && mBlockSize == 11 && std::memcmp(mCursor, "NETSCAPE2.0", 11) == 0) {
+        if (ReadDataBlock() != kGifOk) return kGifStructError;
+        if (mBlockSize == 0) return kGifOk;
+    }
+    do {
+        if (ReadDataBlock() != kGifOk) return kGifStructError;
+    } while (mBlockSize != 0);
+    return kGifOk;
+}
+
+void CGifReader::CalcCmap() {
+    mActiveMap = mHasLocalMap ? mLocalMap : mGlobalMap;
+    const int32 count = mHasLocalMap ? mLocalCount : (mGlobalMap != nullptr ? mGlobalCount : 0);
+    if (mWantPalette) {
+        for (int32 i = 0; i < count; ++i) mIndexMap[i] = static_cast<uint8>(i);
+    } else if (count > 0) {
+        BScreen screen(B_MAIN_SCREEN_ID);
+        for (int32 i = 0; i < count; ++i) {
+            const rgb_color& c = mActiveMap[i];
+            mIndexMap[i] = screen.IndexForColor(c.red, c.green, c.blue, 255);
+        }
+    }
+    if (mHasTransparency) mIndexMap[mTransparentIndex] = B_TRANSPARENT_8_BIT;
+}
+
+void CGifReader::DecodeNonEntrelace() {
+    for (int32 row = 0; row < mHeight; ++row) {
+        const int32 status = FillLine();
+        if (status != kGifOk) {
+            NoError(status);
+            return;
+        }
+        std::memcpy(mPixels + static_cast<size_t>(row) * mWidth, mLine, static_cast<size_t>(mWidth));
+    }
+}
+
+void CGifReader::DecodeEntrelace() {
+    for (int pass = 0; pass < 4; ++pass) {
+        const int32 copies = interlace_start[pass] == 0 ? 8 : interlace_start[pass];
+        for (int32 row = interlace_start[pass]; row < mHeight; row += interlace_rate[pass]) {
+            const int32 status = FillLine();
+            if (status != kGifOk) {
+                NoError(status);
+                break;
+            }
+            for (int32 k = 0; k < copies && row + k < mHeight; ++k) {
+                std::memcpy(mPixels + static_cast<size_t>(row + k) * mWidth, mLine,
+                            static_cast<size_t>(mWidth));
+            }
+        }
+    }
+}
+
+// One row into mLine: the same pixels as mWidth calls of GetPixel, each
+// through mIndexMap. The common codes are decoded here with the state in
+// locals; clear and end codes, sub-block boundaries and damaged codes go
+// through GetPixel.
+int32 CGifReader::FillLine() {
+    uint8* const line = mLine;
+    const uint8* const map = mIndexMap;
+    int32* const prefix = mPrefix;
+    int32* const suffix = mSuffix;
+    const int32 width = mWidth;
+    const int32 endCode = mEndCode;
+    const int32 literalLimit = mLiteralLimit;
+
+    int32* stack = mStack;
+    int32 top = mStackTop;
+    uint32 bits = static_cast<uint32>(mBitBuffer);
+    int32 bitCount = mBitCount;
+    int32 codeSize = mCodeSize;
+    int32 codeMask = mCodeMask;
+    int32 oldCode = mOldCode;
+    int32 nextCode = mNextCode;
+    const uint8* block = mCursor;
+    int32 blockPos = mBlockPos;
+    int32 blockSize = mBlockSize;
+
+    int32 x = 0;
+    while (x < width) {
+        if (top > 0) {
+            int32 n = top < width - x ? top : width - x;
+            while (n-- > 0) line[x++] = map[stack[--top]];
+            continue;
+        }
+        // Whole bytes of the current sub-block only: the next one is read
+        // when a code needs it, so the read position moves as it would
+        // code by code.
+        while (bitCount <= 24 && blockPos < blockSize) {
+            bits |= static_cast<uint32>(block[blockPos++]) << bitCount;
+            bitCount += 8;
+        }
+        if (bitCount >= codeSize) {
+            const int32 code = static_cast<int32>(bits & static_cast<uint32>(codeMask));
+            if (code < literalLimit) {
+                bits >>= codeSize;
+                bitCount -= codeSize;
+                line[x++] = map[code];
+                if (oldCode >= 0 && nextCode < kMaxCodes) {
+                    prefix[nextCode] = oldCode;
+                    suffix[nextCode] = code;
+                    if (nextCode == codeMask && codeSize <= 11) codeMask = (1 << ++codeSize) - 1;
+                    ++nextCode;
+                }
+                oldCode = code;
+                continue;
+            }
+            if (code > endCode && code <= nextCode && oldCode >= 0) {
+                bits >>= codeSize;
+                bitCount -= codeSize;
+                // The stack is empty here, and no string is longer than
+                // kMaxCodes, so it cannot overflow.
+                const bool unknown = code == nextCode;
+                int32 c = code;
+                if (unknown) {
+                    top = 1;  // the last value, known once the first is
+                    c = oldCode;
+                }
+                while (c > endCode) {
+                    stack[top++] = suffix[c];
+                    c = prefix[c];
+                }
+                stack[top++] = c;
+                if (unknown) stack[0] = c;
+                if (nextCode < kMaxCodes) {
+                    prefix[nextCode] = oldCode;
+                    suffix[nextCode] = c;
+                    if (nextCode == codeMask && codeSize <= 11) codeMask = (1 << ++codeSize) - 1;
+                    ++nextCode;
+                }
+                oldCode = code;
+                continue;
+            }
+        }
+
+        mStackTop = top;
+        mBitBuffer = static_cast<int32>(bits);
+        mBitCount = bitCount;
+        mCodeSize = codeSize;
+        mCodeMask = codeMask;
+        mOldCode = oldCode;
+        mNextCode = nextCode;
+        mBlockPos = blockPos;
+        long value = 0;
+        const int32 status = GetPixel(&value);
+        if (status != kGifOk) return status;
+        line[x++] = map[value];
+        stack = mStack;
+        top = mStackTop;
+        bits = static_cast<uint32>(mBitBuffer);
+        bitCount = mBitCount;
+        codeSize = mCodeSize;
+        codeMask = mCodeMask;
+        oldCode = mOldCode;
+        nextCode = mNextCode;
+        block = mCursor;
+        blockPos = mBlockPos;
+        blockSize = mBlockSize;
+    }
+
+    mStackTop = top;
+    mBitBuffer = static_cast<int32>(bits);
+    mBitCount = bitCount;
+    mCodeSize = codeSize;
+    mCodeMask = codeMask;
+    mOldCode = oldCode;
+    mNextCode = nextCode;
+    mBlockPos = blockPos;
+    return kGifOk;
+}
+
+int32 CGifReader::GetPixel(long* value) {
+    while (mStackTop == 0) {
+        const int32 status = DecodeCode();
+        if (status != kGifOk) return status;
+    }
+    *value = mStack[--mStackTop];
+    return kGifOk;
+}
+
+// Decodes one code onto the stack (nothing for a clear code).
+int32 CGifReader::DecodeCode() {
+    if (mPixelStatus != kGifOk) return mPixelStatus;
+    uint32 bits = static_cast<uint32>(mBitBuffer);
+    while (mBitCount < mCodeSize) {
+        if (mBlockPos == mBlockSize) {
+            int32 status = ReadDataBlock();
+            if (status == kGifOk && mBlockSize == 0) status = kGifStructError;
+            if (status != kGifOk) {
+                mBitBuffer = static_cast<int32>(bits);
+                return mPixelStatus = status;
+            }
+        }
+        bits |= static_cast<uint32>(mCursor[mBlockPos++]) << mBitCount;
+        mBitCount += 8;
+    }
+    const int32 code = static_cast<int32>(bits & static_cast<uint32>(mCodeMask));
+    mBitBuffer = static_cast<int32>(bits >> mCodeSize);
+    mBitCount -= mCodeSize;
+
+    if (code == mClearCode) {
+        mCodeSize = mMinCodeSize + 1;
+        mCodeMask = (1 << mCodeSize) - 1;
+        mOldCode = -1;
+        mNextCode = mEndCode + 1;
+        return kGifOk;
+    }
+    // The image wants more pixels than the data holds.
+    if (code == mEndCode) return mPixelStatus = kGifStructError;
+    // Codes that name no string yet, and literals that are no colour index,
+    // end the image as damage does: nothing ever reads an undefined entry.
+    const bool badLiteral = code >= mLiteralLimit && code < mClearCode;
+    if (badLiteral || code > mNextCode || (mOldCode < 0 && code >= mLiteralLimit)) {
+        return mPixelStatus = kGifDecodingError;
+    }
+    if (mOldCode < 0) {
+        PushString(code);
+        mOldCode = code;
+        return kGifOk;
+    }
+    int32 first = 0;
+    if (code < mNextCode) {
+        first = PushString(code);
+    } else {
+        const int32 slot = mStackTop;
+        PushPixel(-1);
+        first = PushString(mOldCode);
+        mStack[slot] = first;
+    }
+    AddString(mOldCode, first);
+    mOldCode = code;
+    return kGifOk;
+}
+
+// Every entry's prefix is a code defined before it, so the walk always runs
+// towards smaller codes and ends at a literal.
+int32 CGifReader::PushString(int32 code) {
+    while (mPrefix[code] >= 0) {
+        PushPixel(mSuffix[code]);
+        code = mPrefix[code];
+    }
+    PushPixel(mSuffix[code]);
+    return mSuffix[code];
+}
+
+void CGifReader::PushPixel(int32 value) {
+    if (mStackTop == mStackSize) {
+        // Strings are pushed only onto an empty stack and are shorter than
+        // its first size, so this never runs for any stream; kept as the
+        // stack's own guarantee.
+        int32* grown = new int32[static_cast<size_t>(mStackSize) + kStackStep];
+        std::memcpy(grown, mStack, sizeof(int32) * static_cast<size_t>(mStackSize));
+        delete[] mStack;
+        mStack = grown;
+        mStackSize += kStackStep;
+    }
+    mStack[mStackTop++] = value;
+}
+
+void CGifReader::AddString(int32 prefix, int32 suffix) {
+    // A full table takes no more entries: the codes stay 12 bits wide until
+    // the encoder sends a clear code.
+    if (mNextCode >= kMaxCodes) return;
+    mPrefix[mNextCode] = prefix;
+    mSuffix[mNextCode] = suffix;
+    if (mNextCode == mCodeMask && mCodeSize <= 11) {
+        ++mCodeSize;
+        mCodeMask = (1 << mCodeSize) - 1;
+    }
+    ++mNextCode;
+}
+
+int CGifReader::NoError(int32 status) {
+    if (status == kGifOk) return 1;
+    if (status == kGifNoData) return 0;
+#if ZORBALT_LEGACY
+    std::printf("CGifReader / error \"%s\" at offset %d\n", StatusMessage(status),
+                static_cast<int>(mOffset));
+#else
+    std::printf("CGifReader / error \"%s\" at offset %ld\n", StatusMessage(status),
+                static_cast<long>(mOffset));
+#endif
+    return 0;
+}
