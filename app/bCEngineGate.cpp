@@ -9,3 +9,8 @@ void CEngineGate::close() {
     std::lock_guard<std::mutex> lock(sMutex);
     sEngine = nullptr;
 }
+
+bool CEngineGate::isOpen() {
+    std::lock_guard<std::mutex> lock(sMutex);
+    return sEngine != nullptr;
+}

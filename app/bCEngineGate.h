@@ -2,7 +2,8 @@
 // The engine is created before the window exists and deleted while the
 // window may still be open (a failed start-up), so those calls pass through
 // this gate: open once the engine runs, closed by the application before it
-// deletes the game objects. close() waits for a call in progress.
+// deletes the game objects. close() waits for a call in progress; a call
+// through a closed gate does nothing.
 #pragma once
 
 #include <mutex>
@@ -13,15 +14,12 @@ class CEngineGate {
 public:
     static void open(CMoteur* engine);
     static void close();
+    static bool isOpen();
 
-    // Calls f(engine) when the gate is open; returns whether it did.
-    template <class F>
-    static bool call(F&& f) {
-        std::lock_guard<std::mutex> lock(sMutex);
-        if (sEngine == nullptr) return false;
-        f(*sEngine);
-        return true;
-    }
+    static void mouseDown(long x, long y);
+    static void mouseUp();
+    static void mouseMoved(long x, long y, unsigned long transit);
+    static void keyDown(unsigned long key);
 
 private:
     static inline std::mutex sMutex;

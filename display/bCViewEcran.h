@@ -26,6 +26,8 @@ public:
     // The panel's left 256 columns: two rows of four 64-pixel cells acting
     // as the keys '1' to '8'. 0 when the point is outside them.
     static char panelKeyAt(long x, long y);
+    // The key word the engine receives for a key's first byte.
+    static unsigned long keyCode(char first);
 
     bool mIsPlayfield;
     BRect mBitmapRect;
