@@ -1,0 +1,30 @@
+// A private X server (Xvfb) for one test: started on the first free display
+// number, stopped with the object.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace zorbalt::e2e {
+
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // False, with the reason in error, when no server came up.
+    bool start(std::string& error);
+    void stop();
+
+    std::string displayName() const { return ":" + std::to_string(mDisplay); }
+    int width() const { return 1280; }
+    int height() const { return 1024; }
+
+private:
+    pid_t mPid = -1;
+    int mDisplay = -1;
+};
+
+}  // namespace zorbalt::e2e
