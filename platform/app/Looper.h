@@ -5,7 +5,17 @@
 // Ownership follows the old platform: a looper that quits deletes itself.
 // Quit() called on the looper's thread ends the loop after the current
 // message; called from another thread with the lock held, it asks the looper
-// to quit and waits until its thread has ended.
+// to quit and waits until its thread has ended. Either way the looper is then
+// deleted on its own thread, holding its lock, once its loop has ended; a
+// looper whose Run() was never called is deleted by Quit() at once.
+//
+// Posting: PostMessage copies the message and never waits. The queue holds
+// portCapacity messages; a post to a full queue fails with B_WOULD_BLOCK, as
+// the old platform's zero-time-out post did. A handler given to PostMessage
+// must belong to this looper (AddHandler; the looper itself always does),
+// else B_MISMATCHED_VALUES; a message whose handler has left the looper by
+// the time it is dispatched is dropped. A message posted without a handler is
+// dispatched with handler == the looper itself.
 #pragma once
 
 #include <memory>
@@ -52,6 +62,9 @@ protected:
     void RunOnCallingThread();
     // Asks the loop to end after the current message, without deleting.
     void StopLoop();
+    // Makes the calling thread the looper's thread (Thread(), and the thread
+    // on which Quit() only stops the loop). RunOnCallingThread does it too.
+    void AdoptCallingThread();
 
 private:
     struct State;

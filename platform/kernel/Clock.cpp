@@ -1,7 +1,12 @@
-#include <cerrno>
+// The clock and sleeping. snooze waits on the calling thread's own record so
+// that kill_thread can end the sleep at once (see Threads.cpp).
+
 #include <ctime>
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/KernelPrivate.h"
+
+using namespace zorbalt::kernel;
 
 bigtime_t system_time() {
     timespec ts{};
@@ -10,9 +15,11 @@ bigtime_t system_time() {
 }
 
 status_t snooze(bigtime_t microseconds) {
+    if (status_t s = Checkpoint(); s != B_OK) return s;
     if (microseconds <= 0) return B_OK;
-    timespec ts{time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000};
-    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
-    }
-    return B_OK;
+    std::shared_ptr<ThreadRecord> self = CurrentThreadShared();
+    std::unique_lock<std::mutex> lock(self->mutex);
+    status_t s = WaitFor(self, lock, MakeDeadline(B_RELATIVE_TIMEOUT, microseconds),
+                         [] { return false; });
+    return s == B_TIMED_OUT ? B_OK : s;
 }

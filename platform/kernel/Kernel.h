@@ -42,6 +42,40 @@ status_t get_sem_count(sem_id sem, int32* count);
 bigtime_t system_time();
 status_t snooze(bigtime_t microseconds);
 
+// What the kernel tells of one object (a subset of the old platform's
+// records). B_OK, or the bad-id error of the kind.
+struct thread_info {
+    thread_id thread;
+    team_id team;
+    char name[B_OS_NAME_LENGTH];
+    int32 priority;
+};
+struct port_info {
+    port_id port;
+    team_id team;
+    char name[B_OS_NAME_LENGTH];
+    int32 capacity;
+    int32 queue_count;
+    int32 total_count;  // messages ever written
+};
+struct sem_info {
+    sem_id sem;
+    team_id team;
+    char name[B_OS_NAME_LENGTH];
+    int32 count;
+};
+status_t get_thread_info(thread_id thread, thread_info* info);
+status_t get_port_info(port_id port, port_info* info);
+status_t get_sem_info(sem_id sem, sem_info* info);
+
 image_id load_add_on(const char* path);
 status_t unload_add_on(image_id image);
 status_t get_image_symbol(image_id image, const char* name, int32 symbolType, void** location);
+
+// Test seam, tests only: the next `count` calls of spawn_thread (or
+// create_port, create_sem) are refused as if the kernel were out of them.
+namespace zorbalt::kernel::testing {
+void RefuseNextSpawns(int32 count);
+void RefuseNextPorts(int32 count);
+void RefuseNextSems(int32 count);
+}  // namespace zorbalt::kernel::testing

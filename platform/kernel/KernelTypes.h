@@ -79,6 +79,10 @@ constexpr status_t B_LINK_LIMIT = B_STORAGE_ERROR_BASE + 12;
 constexpr uint32 B_TIMEOUT = 8;
 constexpr uint32 B_RELATIVE_TIMEOUT = 8;
 constexpr uint32 B_ABSOLUTE_TIMEOUT = 16;
+// A time-out this large (or larger than about 31 years) waits forever.
+constexpr bigtime_t B_INFINITE_TIMEOUT = INT64_MAX;
+// Flag of release_sem_etc; accepted and ignored here.
+constexpr uint32 B_DO_NOT_RESCHEDULE = 2;
 
 constexpr int32 B_LOW_PRIORITY = 5;
 constexpr int32 B_NORMAL_PRIORITY = 10;

@@ -2,6 +2,8 @@
 // own executable file (the real file, however the program was started).
 #pragma once
 
+#include <string>
+
 #include "platform/kernel/KernelTypes.h"
 #include "platform/storage/EntryRef.h"
 
@@ -19,4 +21,7 @@ struct app_info {
 namespace zorbalt::platform {
 // The real path of the running executable; tests may override it.
 std::string ProgramFilePath();
+// Platform-internal, for the test seam of platform/testing: an empty path
+// restores the real one.
+void SetProgramFilePathOverride(const std::string& path);
 }
