@@ -71,6 +71,12 @@ fs::path GameTest::makeProgramFolder(const Build& build, std::initializer_list<c
 
 void GameTest::launch(const Build& build, const fs::path& folder,
                       std::map<std::string, std::string> env) {
+    launchCommand(folder.empty() ? fs::path(ZORBALT_PROGRAM_DIR) : folder,
+                  std::string("./") + build.program, std::move(env));
+}
+
+void GameTest::launchCommand(const fs::path& folder, const std::string& command,
+                             std::map<std::string, std::string> env) {
     std::map<std::string, std::string> all = {
         {"DISPLAY", mServer->displayName()},
         {"SDL_VIDEODRIVER", "x11"},
@@ -79,9 +85,7 @@ void GameTest::launch(const Build& build, const fs::path& folder,
     };
     for (auto& [k, v] : env) all[k] = v;
     std::string error;
-    fs::path dir = folder.empty() ? fs::path(ZORBALT_PROGRAM_DIR) : folder;
-    ASSERT_TRUE(mGame.start(dir.string(), std::string("./") + build.program, all,
-                            (mWorkDir / "stdout.txt").string(),
+    ASSERT_TRUE(mGame.start(folder.string(), command, all, (mWorkDir / "stdout.txt").string(),
                             (mWorkDir / "stderr.txt").string(), error))
         << error;
     mLaunched = true;

@@ -40,6 +40,9 @@ protected:
     // set here; env adds to or overrides them.
     void launch(const Build& build, const std::filesystem::path& folder = {},
                 std::map<std::string, std::string> env = {});
+    // The same for any command line without arguments, run from folder.
+    void launchCommand(const std::filesystem::path& folder, const std::string& command,
+                       std::map<std::string, std::string> env = {});
     // Waits for the game window and records where its content lies.
     void waitForGameWindow();
     // Waits for the program to end; its exit status.
