@@ -1,0 +1,135 @@
+// CMoteur: the game. The crowd, the weapon in use, the pointer, the counters
+// and the sounds, run by a 25 frames per second loop on the engine thread.
+//
+// Threads: the engine thread runs boucleMoteur and everything it calls. The
+// window thread calls mouseDown/mouseUp/mouseMoved/keyDown, which only post
+// port commands or write the pointer and button fields; the application
+// thread clears mRunning and calls redrawArme. The fields crossing threads
+// without a lock are the atomics below; a value seen one frame late is
+// harmless, so they are all relaxed.
+#pragma once
+
+#include <atomic>
+
+#include "engine/SNerd.h"
+#include "platform/kernel/KernelTypes.h"
+#include "sound/bCSound.h"
+
+class CMoteur {
+public:
+    // Weapon modes; no slot selects 4.
+    static constexpr int32 kFusil = 0;
+    static constexpr int32 kUzi = 1;
+    static constexpr int32 kCoca = 2;
+    static constexpr int32 kRouleau = 3;
+    static constexpr int32 kExplose = 5;
+    static constexpr int32 kElectro = 6;
+
+    // Ten significant digits on purpose: the movement is defined with these.
+    static constexpr double kPi = 3.141592654;
+    static constexpr double kTwoPi = 6.283185308;
+    static constexpr double kHalfPi = 1.570796327;
+    static constexpr double kQuarterPi = 0.7853981635;
+
+    static constexpr uint32 kCrowdSize = 200;
+
+    CMoteur();
+    virtual ~CMoteur();
+    CMoteur(const CMoteur&) = delete;
+    CMoteur& operator=(const CMoteur&) = delete;
+
+    bool init();
+    // The engine thread's entry, given to CThread::launch.
+    static void threadEntryPoint();
+
+    // Window thread.
+    void keyDown(unsigned long key);
+    void mouseDown(long x, long y);
+    void mouseUp();
+    void mouseMoved(long x, long y, unsigned long transit);
+
+    // Any thread: asks the loop to redraw the panel (it selects the rifle).
+    void redrawArme();
+
+    // low + rand() / 2147483647 * (high - low).
+    double rand_double(double high, double low);
+
+    // Written by the application thread to stop the loop.
+    std::atomic<bool> mRunning;
+
+protected:
+    void boucleMoteur();
+    void oneFrame();
+
+    // One frame's command and weapon work, without drawing or waiting; each
+    // returns whether it was a player action (for the idle sounds).
+    bool pollCommand();
+    bool runCommand(uint32 code, int32 first, int32 second);
+    bool weaponStep();
+
+    void bougeTortues(unsigned long phase);
+    void makeAhSound();
+    void makeFunSound();
+
+    void changementArme(long slot);
+    void tirFusil(long x, long y);
+    void tirExplose(long x, long y);
+    void electrocuter(long x, long y);
+    void avanceRouleau();
+    void avanceCoca();
+
+    void tryScroll();
+
+    uint32 mPhase;
+    int32 mDirSprite[4];
+    SNerd* mNerds;
+    uint32 mNerdCount;
+    std::atomic<int32> mWeapon;
+    int32 mScrollX;
+    int32 mScrollY;
+    int32 mCocaX;
+    int32 mCocaY;
+    int32 mRouleauX;
+    int32 mRouleauY;
+    std::atomic<int32> mMouseX;
+    std::atomic<int32> mMouseY;
+    std::atomic<uint32> mMouseTransit;
+    std::atomic<bool> mButtonDown;
+    std::atomic<bool> mButtonUp;
+    bool mSoundOn;
+    CSound mSound;
+    uint32 mAhPlayed;
+    uint32 mFunPlayed;
+    uint32 mNerdsLeft;
+    uint32 mShots;
+    bool mScoreChanged;
+
+private:
+    template <typename T>
+    static T relaxed(const std::atomic<T>& field) {
+        return field.load(std::memory_order_relaxed);
+    }
+    template <typename T, typename V>
+    static void relaxed(std::atomic<T>& field, V value) {
+        field.store(static_cast<T>(value), std::memory_order_relaxed);
+    }
+
+    void playSingle(unsigned long id);
+    void post(uint32 code, long first, long second);
+    double idleDelay();
+    void pickSound(uint32& played, uint32 all, uint32 count, unsigned long firstId);
+    void killNerd(SNerd& nerd);
+    void flee(SNerd& nerd, long x, long y);
+    // The first living nerd whose box holds the point; null if none.
+    SNerd* nerdAt(long x, long y);
+    bool runOver(long x1, long y1, long x2, long y2);
+    void placeRouleau();
+    void placeCoca();
+    void drawPanel(long slot);
+    static int32 slotForKey(unsigned long key);
+    int32 functionKeyScanCode() const;
+
+    // The composer may be absent (tests of the rules); drawing then does nothing.
+    void blit(long x, long y, unsigned long sprite, unsigned long buffer);
+    void paintIntoBackground(long x, long y, unsigned long sprite);
+};
