@@ -15,4 +15,13 @@ public:
     bool AddItem(BMenu* menu);
     int32 CountItems() const;
     BMenu* SubmenuAt(int32 index) const;
+
+    void AttachedToWindow() override;
+    void DetachedFromWindow() override;
+    // Paints the bar into its window; the open menu's title is highlighted.
+    void Draw(BRect updateRect) override;
+
+private:
+    struct BarState;
+    std::unique_ptr<BarState> mBar;
 };

@@ -39,4 +39,12 @@ struct AlertRecord {
 // the player, and returns its answer. Null restores normal alerts.
 void SetAlertAnswerer(std::function<int32(const AlertRecord&)> answerer);
 
+// The alert window opened last that is still open (a real alert, shown while
+// no answerer is set), waiting up to the time-out for one; null if none.
+BWindow* WaitForAlertWindow(bigtime_t timeout = 2000000);
+// The record of an alert window, as SetAlertAnswerer would have seen it.
+AlertRecord AlertWindowRecord(BWindow* alertWindow);
+// The whole-number scale the window is shown at on the desktop.
+int32 DisplayScale(BWindow* window);
+
 }  // namespace zorbalt::platform::testing

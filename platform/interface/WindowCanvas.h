@@ -1,0 +1,53 @@
+// The 8-bit picture of one window: what its views drew (content) and, above
+// it, what an open menu shows (overlay, where index 255 lets the content
+// through). Writers are the window's thread or a thread holding the window
+// lock; the reader is the display server's thread. mMutex guards both
+// buffers; the dirty and hold flags are atomics so the server can poll them.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "platform/kernel/KernelTypes.h"
+
+namespace zorbalt::platform {
+
+class WindowCanvas {
+public:
+    WindowCanvas(int32 width, int32 height);
+
+    int32 Width() const { return mWidth; }
+    int32 Height() const { return mHeight; }
+
+    std::mutex& Mutex() { return mMutex; }
+    // With Mutex() held.
+    uint8* Content() { return mContent.data(); }
+    uint8* Overlay() { return mOverlay.data(); }
+    bool OverlayShown() const { return mOverlayShown; }
+    void SetOverlayShown(bool shown);
+    // Content with the overlay on top, width x height bytes.
+    void Compose(std::vector<uint8>& out);
+
+    // A window redrawing several views holds the canvas so that the server
+    // never shows the picture half updated.
+    void Hold() { mHolds.fetch_add(1, std::memory_order_acq_rel); }
+    void Release();
+    bool Held() const { return mHolds.load(std::memory_order_acquire) > 0; }
+
+    // Marks the picture changed and wakes the display server.
+    void MarkDirty();
+    bool TakeDirty() { return mDirty.exchange(false, std::memory_order_acq_rel); }
+
+private:
+    int32 mWidth;
+    int32 mHeight;
+    std::mutex mMutex;
+    std::vector<uint8> mContent;
+    std::vector<uint8> mOverlay;
+    bool mOverlayShown = false;
+    std::atomic<int32> mHolds{0};
+    std::atomic<bool> mDirty{true};
+};
+
+}  // namespace zorbalt::platform

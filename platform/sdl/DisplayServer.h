@@ -1,0 +1,82 @@
+// The display server: the one thread that makes SDL video calls. It opens
+// and closes the windows' desktop windows, shows each window's 8-bit canvas
+// (scaled by a whole number on large desktops), and turns desktop input
+// into messages posted to the window's looper. Every other thread talks to
+// it through the calls below, which are safe from any thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/kernel/KernelTypes.h"
+
+namespace zorbalt::platform {
+class WindowCanvas;
+class WindowPort;
+}  // namespace zorbalt::platform
+
+namespace zorbalt::platform::sdl {
+
+class DisplayServer {
+public:
+    static DisplayServer& Instance();
+
+    // Starts video on the server's thread the first time it is called. False,
+    // with the reason, when there is no display; later calls give the same.
+    bool Start(std::string* reason);
+
+    struct WindowSpec {
+        std::string title;
+        int32 left = 0;
+        int32 top = 0;
+        bool centered = false;
+        bool modal = false;  // input to other windows waits while it is shown
+    };
+    // Opens a hidden desktop window the canvas's size; 0 on failure.
+    int32 OpenWindow(const WindowSpec& spec, std::shared_ptr<WindowCanvas> canvas,
+                     std::shared_ptr<WindowPort> port, std::string* reason);
+    void CloseWindow(int32 id);
+    void ShowWindow(int32 id, bool shown);
+    void ActivateWindow(int32 id);
+    void SetTitle(int32 id, const std::string& title);
+    // The whole-number scale the window is shown at (1 when not open).
+    int32 ScaleOf(int32 id);
+
+    // A canvas changed: present it at the next pass.
+    void Wake();
+    // Waits until a full pass of the server, started after this call, has
+    // presented every changed canvas. True at once when the server is not
+    // running; false on time-out.
+    bool WaitPresented(bigtime_t timeout);
+
+    // Ends the server's thread and video (at exit).
+    void Stop();
+
+private:
+    DisplayServer() = default;
+    struct Entry;
+    struct Loop;
+    void Post(std::function<void()> command);
+    bool Call(std::function<void()> command);
+
+    std::mutex mMutex;  // guards everything below but the atomics
+    std::condition_variable mChanged;
+    enum class State { kIdle, kStarting, kRunning, kFailed, kStopped } mState = State::kIdle;
+    std::string mFailure;
+    std::deque<std::function<void()>> mCommands;
+    std::thread mThread;
+    uint64 mPassesBegun = 0;
+    uint64 mPassesDone = 0;
+    std::atomic<bool> mRunning{false};
+    std::atomic<bool> mWakePending{false};
+    std::atomic<uint32> mWakeEvent{0};
+    std::unique_ptr<Loop> mLoop;  // the server thread's own state
+};
+
+}  // namespace zorbalt::platform::sdl

@@ -1,0 +1,103 @@
+#include "platform/testing/DisplayTestSeam.h"
+
+#include <mutex>
+
+#include "platform/interface/AlertWindow.h"
+#include "platform/interface/InputMessages.h"
+#include "platform/interface/SyncTicket.h"
+#include "platform/interface/Window.h"
+#include "platform/interface/WindowCanvas.h"
+#include "platform/interface/WindowInternal.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/sdl/DisplayServer.h"
+
+namespace zorbalt::platform {
+std::mutex& AlertAnswererMutex();
+std::function<int32(const testing::AlertRecord&)>& AlertAnswerer();
+}  // namespace zorbalt::platform
+
+namespace zorbalt::platform::testing {
+
+namespace {
+void Post(BWindow* window, BMessage message) {
+    if (window != nullptr) window->PostMessage(&message);
+}
+}  // namespace
+
+void InjectMouseMove(BWindow* window, BPoint where, int32 buttons) {
+    Post(window, MakeMouseMessage(B_MOUSE_MOVED, where, buttons, 0));
+}
+
+void InjectMouseDown(BWindow* window, BPoint where, int32 buttons) {
+    Post(window, MakeMouseMessage(B_MOUSE_DOWN, where, buttons, 0));
+}
+
+void InjectMouseUp(BWindow* window, BPoint where) {
+    Post(window, MakeMouseMessage(B_MOUSE_UP, where, 0, 0));
+}
+
+void InjectKeyDown(BWindow* window, const char* text, int32 key, uint32 modifiers) {
+    Post(window, MakeKeyMessage(text, key, modifiers));
+}
+
+void InjectCloseBox(BWindow* window) {
+    if (window != nullptr) window->PostMessage(B_QUIT_REQUESTED);
+}
+
+bool Sync(BWindow* window, bigtime_t timeout) {
+    if (window == nullptr) return false;
+    const bigtime_t start = system_time();
+    SyncTicket* ticket = SyncTicket::Create();
+    BMessage message(kWindowSync);
+    message.AddPointer("ticket", ticket);
+    if (window->PostMessage(&message) != B_OK) {
+        ticket->Release();
+        ticket->Release();
+        return false;
+    }
+    if (!ticket->WaitAndRelease(timeout)) return false;
+    const bigtime_t left = timeout - (system_time() - start);
+    return left > 0 && sdl::DisplayServer::Instance().WaitPresented(left);
+}
+
+bool ReadWindowPixels(BWindow* window, std::vector<uint8>& pixels, int32& width, int32& height) {
+    if (window == nullptr) return false;
+    WindowCanvas& canvas = *window->GetInternal()->canvas;
+    std::lock_guard<std::mutex> guard(canvas.Mutex());
+    canvas.Compose(pixels);
+    width = canvas.Width();
+    height = canvas.Height();
+    return true;
+}
+
+void SetAlertAnswerer(std::function<int32(const AlertRecord&)> answerer) {
+    std::lock_guard<std::mutex> guard(AlertAnswererMutex());
+    AlertAnswerer() = std::move(answerer);
+}
+
+BWindow* WaitForAlertWindow(bigtime_t timeout) {
+    const bigtime_t end = system_time() + timeout;
+    for (;;) {
+        if (AlertWindow* alert = AlertWindow::Newest()) return alert;
+        if (system_time() >= end) return nullptr;
+        snooze(2000);
+    }
+}
+
+AlertRecord AlertWindowRecord(BWindow* alertWindow) {
+    AlertRecord record;
+    auto* alert = dynamic_cast<AlertWindow*>(alertWindow);
+    if (alert == nullptr) return record;
+    const AlertLayout& layout = alert->Layout();
+    record.title = layout.title;
+    for (size_t i = 0; i < layout.lines.size(); ++i) record.text += (i ? "\n" : "") + layout.lines[i];
+    record.buttons = layout.labels;
+    return record;
+}
+
+int32 DisplayScale(BWindow* window) {
+    if (window == nullptr || window->GetInternal()->displayId == 0) return 1;
+    return sdl::DisplayServer::Instance().ScaleOf(window->GetInternal()->displayId);
+}
+
+}  // namespace zorbalt::platform::testing
