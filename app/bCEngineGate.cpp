@@ -1,5 +1,7 @@
 #include "app/bCEngineGate.h"
 
+#include "engine/gCMoteur.h"
+
 void CEngineGate::open(CMoteur* engine) {
     std::lock_guard<std::mutex> lock(sMutex);
     sEngine = engine;
@@ -13,4 +15,24 @@ void CEngineGate::close() {
 bool CEngineGate::isOpen() {
     std::lock_guard<std::mutex> lock(sMutex);
     return sEngine != nullptr;
+}
+
+void CEngineGate::mouseDown(long x, long y) {
+    std::lock_guard<std::mutex> lock(sMutex);
+    if (sEngine != nullptr) sEngine->mouseDown(x, y);
+}
+
+void CEngineGate::mouseUp() {
+    std::lock_guard<std::mutex> lock(sMutex);
+    if (sEngine != nullptr) sEngine->mouseUp();
+}
+
+void CEngineGate::mouseMoved(long x, long y, unsigned long transit) {
+    std::lock_guard<std::mutex> lock(sMutex);
+    if (sEngine != nullptr) sEngine->mouseMoved(x, y, transit);
+}
+
+void CEngineGate::keyDown(unsigned long key) {
+    std::lock_guard<std::mutex> lock(sMutex);
+    if (sEngine != nullptr) sEngine->keyDown(key);
 }

@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "app/bZorbaltMain.h"
+
+int main() {
+    return zorbaltMain();
+}

@@ -1,0 +1,139 @@
+// The composer's blits over hand-made sprites and buffers: no window needed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "video/bCVideo.h"
+
+namespace {
+
+// Sprite numbers of the fixture.
+enum { kClear, kPattern, kFull, kFullFond, kSpriteCount };
+
+class BlitTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 16, kH = 8;          // playfield and background size
+    static constexpr int kStride0 = 20;            // padded rows, as a view bitmap may have
+    static constexpr int kPanelW = 8, kPanelH = 4;
+
+    void SetUp() override {
+        video.mSpriteMax = 50;
+        video.mSprites = new SbSprite[50];
+        video.mSpriteCount = kSpriteCount;
+        make(kClear, 3, 2, {0, 0, 0, 0, 0, 0});
+        make(kPattern, 3, 2, {5, 0, 6, 0, 7, 0});
+        make(kFull, kW, kH, std::vector<uint8_t>(kW * kH, 9));
+        std::vector<uint8_t> fond(kW * kH);
+        for (size_t i = 0; i < fond.size(); ++i) fond[i] = static_cast<uint8_t>(100 + i % 50);
+        make(kFullFond, kW, kH, fond);
+        video.mSprites[kFullFond].mImage[1] = video.mSprites[kFullFond].mImage[0];
+        video.mFullFondIndex = kFullFond;
+        attach(0, buffer0, kStride0, kH, 200);
+        attach(1, buffer1, kPanelW, kPanelH, 201);
+    }
+
+    void make(int n, int w, int h, const std::vector<uint8_t>& pixels) {
+        SbSprite& s = video.mSprites[n];
+        s.mWidth = w;
+        s.mHeight = h;
+        s.mImage[0] = new uint8[pixels.size()];
+        std::memcpy(s.mImage[0], pixels.data(), pixels.size());
+    }
+    void attach(int n, std::vector<uint8_t>& buffer, int stride, int rows, uint8_t fill) {
+        buffer.assign(static_cast<size_t>(stride) * rows, fill);
+        video.mBits[n] = buffer.data();
+        video.mBitsLength[n] = static_cast<uint32>(buffer.size());
+        video.mBytesPerRow[n] = static_cast<uint32>(stride);
+    }
+    uint8_t at0(int x, int y) const { return buffer0[y * kStride0 + x]; }
+    const uint8_t* fond() const { return video.mSprites[kFullFond].mImage[0]; }
+
+    CVideo video;
+    std::vector<uint8_t> buffer0, buffer1;
+};
+
+TEST_F(BlitTest, MaskSkipsZeroesWhileNoMaskCopiesThem) {
+    const std::vector<uint8_t> before = buffer0;
+    video.blitSpriteMask(4, 3, kClear, 0);
+    EXPECT_EQ(buffer0, before) << "an all-transparent sprite changes nothing";
+
+    video.blitSpriteMask(4, 3, kPattern, 0);
+    EXPECT_EQ(at0(4, 3), 5);
+    EXPECT_EQ(at0(5, 3), 200);
+    EXPECT_EQ(at0(6, 3), 6);
+    EXPECT_EQ(at0(4, 4), 200);
+    EXPECT_EQ(at0(5, 4), 7);
+
+    video.blitSpriteNoMask(4, 3, kClear, 0);
+    for (int y = 3; y < 5; ++y) {
+        for (int x = 4; x < 7; ++x) EXPECT_EQ(at0(x, y), 0) << x << "," << y;
+    }
+    EXPECT_EQ(at0(3, 3), 200);
+    EXPECT_EQ(at0(7, 3), 200);
+    EXPECT_EQ(at0(4, 5), 200);
+}
+
+TEST_F(BlitTest, FullCopyIsTheSameWhateverTheStride) {
+    for (int stride : {kW, kStride0}) {
+        SCOPED_TRACE(stride);
+        attach(0, buffer0, stride, kH, 200);
+        video.blitSpriteFull(kFull, 0);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < stride; ++x) {
+                ASSERT_EQ(buffer0[y * stride + x], x < kW ? 9 : 200) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(BlitTest, ClearScreenBitsSelectPlayfieldAndPanel) {
+    const struct { unsigned long bits; bool playfield, panel; } cases[] = {
+        {0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        attach(0, buffer0, kStride0, kH, 200);
+        attach(1, buffer1, kPanelW, kPanelH, 201);
+        video.clearScreen(c.bits);
+        EXPECT_EQ(at0(0, 0), c.playfield ? fond()[0] : 200);
+        EXPECT_EQ(at0(kW - 1, kH - 1), c.playfield ? fond()[kW * kH - 1] : 200);
+        EXPECT_EQ(at0(kW, 0), 200) << "row padding stays";
+        EXPECT_EQ(buffer1, std::vector<uint8_t>(buffer1.size(), c.panel ? 0 : 201));
+    }
+}
+
+TEST_F(BlitTest, WhatIsDrawnIntoTheBackgroundStaysInLaterFrames) {
+    video.blitSpriteFond(2, 1, kPattern);
+    for (int frame = 0; frame < 2; ++frame) {
+        video.clearScreen(1);
+        EXPECT_EQ(at0(2, 1), 5);
+        EXPECT_EQ(at0(3, 1), fond()[1 * kW + 3]) << "transparent pixel keeps the background";
+        EXPECT_EQ(at0(3, 2), 7);
+    }
+}
+
+TEST_F(BlitTest, SetOneDrawsSetZeroWhereASpriteHasNoSecondImage) {
+    video.mGrafxSet = 1;
+    video.blitSpriteNoMask(0, 0, kPattern, 1);
+    EXPECT_EQ(buffer1[0], 5);
+    video.clearScreen(1);
+    EXPECT_EQ(std::memcmp(&buffer0[kStride0], fond() + kW, kW), 0);
+}
+
+TEST_F(BlitTest, ScoreAndOutOfRangeRequestsLeaveTheBuffersAlone) {
+    const std::vector<uint8_t> before0 = buffer0, before1 = buffer1;
+    video.setScore(12, 345);
+    video.drawScore();
+    EXPECT_EQ(video.mScoreNerds, 12);
+    EXPECT_EQ(video.mScoreShots, 345);
+    video.blitSpriteMask(0, 0, 40, 0);                // no such sprite
+    video.blitSpriteNoMask(0, 0, kPattern, 2);        // no such buffer
+    video.blitSpriteNoMask(kPanelW - 2, 0, kPattern, 1);  // would pass the row end
+    video.blitSpriteNoMask(0, kH - 1, kPattern, 0);   // would pass the last row
+    video.blitSpriteMask(-1, 0, kPattern, 0);
+    video.blitSpriteFond(kW - 1, 0, kPattern);
+    EXPECT_EQ(buffer0, before0);
+    EXPECT_EQ(buffer1, before1);
+}
+
+}  // namespace
