@@ -1,0 +1,282 @@
+// CGifReader against giflib on pictures giflib wrote, and on hand-made
+// streams that are damaged or unusual.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gif/bCGifReader.h"
+#include "platform/interface/Screen.h"
+#include "tests/gif/GiflibReference.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::string kFixtures = std::string(ZORBALT_SOURCE_DIR) + "/tests/gif/fixtures/";
+constexpr uint8_t kUntouched = 0xAB;
+
+Bytes LoadFixture(const std::string& name) {
+    std::ifstream in(kFixtures + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Decoded {
+    bool ok = false;
+    Bytes pixels;
+    long count = -1;
+    bool nullOnFailure = true;
+    std::array<uint8_t, 768> palette{};
+    std::string log;
+};
+
+// Decodes `images` images in turn with one reader; the result is the last.
+Decoded Decode(const Bytes& data, bool raw, int images = 1) {
+    Decoded d;
+    d.palette.fill(kUntouched);
+    CGifReader reader;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < images; ++i) {
+        unsigned char* pixels = reinterpret_cast<unsigned char*>(&d);  // must be replaced
+        d.ok = reader.decoder(data.data(), static_cast<long>(data.size()), pixels, d.count,
+                              raw ? d.palette.data() : nullptr);
+        if (d.ok) {
+            d.pixels.assign(pixels, pixels + d.count);
+            delete[] pixels;
+        } else {
+            d.nullOnFailure = pixels == nullptr;
+        }
+    }
+    d.log = testing::internal::GetCapturedStdout();
+    return d;
+}
+
+std::string LogLine(const char* message, long offset) {
+    return "CGifReader / error \"" + std::string(message) + "\" at offset " + std::to_string(offset) +
+           "\n";
+}
+
+uint8_t ScreenIndex(const ReferenceImage& ref, uint8_t raw) {
+    if (raw == ref.transparent) return B_TRANSPARENT_8_BIT;
+    const uint8_t* rgb = &ref.activeRgb[3u * raw];
+    return BScreen(B_MAIN_SCREEN_ID).IndexForColor(rgb[0], rgb[1], rgb[2], 255);
+}
+
+// Every row giflib delivered must be ours, in both modes.
+void ExpectRowsMatch(const ReferenceImage& ref, const Decoded& raw, const Decoded& screen) {
+    ASSERT_TRUE(ref.found);
+    ASSERT_EQ(raw.count, static_cast<long>(ref.width) * ref.height);
+    ASSERT_EQ(raw.pixels.size(), ref.pixels.size());
+    ASSERT_EQ(screen.pixels.size(), ref.pixels.size());
+    for (int y = 0; y < ref.height; ++y) {
+        if (!ref.rowDecoded[static_cast<size_t>(y)]) continue;
+        for (int x = 0; x < ref.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * ref.width + x;
+            const uint8_t v = ref.pixels[i];
+            ASSERT_EQ(raw.pixels[i], v == ref.transparent ? 255 : v) << "raw x " << x << " y " << y;
+            ASSERT_EQ(screen.pixels[i], ScreenIndex(ref, v)) << "screen x " << x << " y " << y;
+        }
+    }
+}
+
+std::vector<std::string> GoodFixtures() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("good_", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Heights 1 to 9 sequential and interlaced, odd widths, code sizes 2 to 8,
+// local and global tables, extensions with a transparent index, a stream
+// without a leading clear code and one that fills the table and goes on.
+TEST(GifReader, GoodPicturesDecodeLikeGiflibInBothModes) {
+    const std::vector<std::string> names = GoodFixtures();
+    ASSERT_GE(names.size(), 20u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const Bytes file = LoadFixture(name);
+        const ReferenceImage ref = DecodeWithGiflib(file);
+        ASSERT_TRUE(ref.complete());
+        const Decoded raw = Decode(file, true);
+        const Decoded screen = Decode(file, false);
+        ASSERT_TRUE(raw.ok);
+        ASSERT_TRUE(screen.ok);
+        EXPECT_EQ(raw.log, "");
+        EXPECT_EQ(screen.log, "");
+        ExpectRowsMatch(ref, raw, screen);
+        // The palette is the global table, even when a local one drives the
+        // pixels, and nothing at all without a global table.
+        const size_t n = ref.globalRgb.size();
+        EXPECT_TRUE(std::equal(ref.globalRgb.begin(), ref.globalRgb.end(), raw.palette.begin()));
+        EXPECT_TRUE(std::all_of(raw.palette.begin() + static_cast<long>(n), raw.palette.end(),
+                                [](uint8_t b) { return b == kUntouched; }));
+    }
+}
+
+TEST(GifReader, FixturesCoverTransparencyAndBothTableKinds) {
+    const ReferenceImage ext = DecodeWithGiflib(LoadFixture("good_extensions.gif"));
+    EXPECT_EQ(ext.transparent, 3);
+    EXPECT_NE(std::count(ext.pixels.begin(), ext.pixels.end(), 3), 0);
+    // Local and global tables differ in good_seq_h2: the pixels use the local one.
+    const ReferenceImage both = DecodeWithGiflib(LoadFixture("good_seq_h2.gif"));
+    EXPECT_FALSE(both.globalRgb.empty());
+    EXPECT_NE(both.activeRgb, both.globalRgb);
+}
+
+TEST(GifReader, LaterCallsDecodeTheNextImageAndKeepTheTransparentIndex) {
+    const Bytes file = LoadFixture("good_two_images.gif");
+    const ReferenceImage ref = DecodeWithGiflib(file, 1);
+    ASSERT_TRUE(ref.complete());
+    ASSERT_EQ(ref.transparent, 6);  // declared before the first image only
+    ExpectRowsMatch(ref, Decode(file, true, 2), Decode(file, false, 2));
+
+    const Decoded third = Decode(file, true, 3);
+    EXPECT_FALSE(third.ok);
+    EXPECT_EQ(third.log, LogLine("GIF End Of File", static_cast<long>(file.size())));
+}
+
+// A well-formed 9 x 3 picture: 13-byte header, 8-entry global table, the
+// image descriptor at 37, the minimum code size at 47.
+Bytes Plain() {
+    Bytes b = LoadFixture("aspect.gif");
+    b[12] = 0;
+    return b;
+}
+
+struct HeaderCase {
+    const char* what;
+    Bytes data;
+    std::string log;
+};
+
+TEST(GifReader, BrokenHeadersFailWithTheirLogLine) {
+    Bytes badCodeSize0 = Plain();
+    badCodeSize0[47] = 0;
+    Bytes badCodeSize12 = Plain();
+    badCodeSize12[47] = 12;
+    Bytes badBlock = Plain();
+    badBlock[37] = 0x00;
+    const Bytes ext = LoadFixture("good_extensions.gif");
+    const Bytes cutInComment(ext.begin(), ext.begin() + 70);
+    const Bytes plain = Plain();
+    const Bytes cutInHeader(plain.begin(), plain.begin() + 10);
+    const Bytes cutInTable(plain.begin(), plain.begin() + 30);
+    const Bytes cutInDescriptor(plain.begin(), plain.begin() + 42);
+
+    const HeaderCase cases[] = {
+        {"signature", LoadFixture("not_gif.gif"), LogLine("Not a GIF", 6)},
+        {"aspect byte", LoadFixture("aspect.gif"), LogLine("GIF Struct Error", 13)},
+        {"trailer first", LoadFixture("trailer_first.gif"), LogLine("GIF End Of File", 38)},
+        {"code size 0", badCodeSize0, LogLine("GIF Struct Error", 48)},
+        {"code size 12", badCodeSize12, LogLine("GIF Struct Error", 48)},
+        {"unknown block", badBlock, LogLine("GIF Struct Error", 38)},
+        {"extension cut off", cutInComment, LogLine("GIF Struct Error", 70)},
+        // Short reads are silent.
+        {"empty", Bytes(), ""},
+        {"cut in header", cutInHeader, ""},
+        {"cut in colour table", cutInTable, ""},
+        {"cut in descriptor", cutInDescriptor, ""},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool raw : {true, false}) {
+            const Decoded d = Decode(c.data, raw);
+            EXPECT_FALSE(d.ok);
+            EXPECT_TRUE(d.nullOnFailure);
+            EXPECT_EQ(d.log, c.log);
+        }
+    }
+}
+
+TEST(GifReader, ImpossibleSizesFailBeforeAnyAllocation) {
+    Bytes huge = Plain();
+    huge[42] = huge[43] = huge[44] = huge[45] = 0xFF;  // 65535 x 65535 from a few bytes
+    Bytes wide = Plain();
+    wide[42] = wide[43] = 0xFF;  // 65535 x 3 needs more data than the stream holds
+    Bytes empty = Plain();
+    empty[42] = empty[43] = 0;  // width 0
+
+    const struct {
+        const char* what;
+        Bytes data;
+        long count;
+    } cases[] = {{"huge", huge, 65535L * 65535L}, {"wide", wide, 65535L * 3}, {"empty", empty, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Decoded d = Decode(c.data, true);
+        EXPECT_FALSE(d.ok);
+        EXPECT_TRUE(d.nullOnFailure);
+        EXPECT_EQ(d.count, c.count);
+        EXPECT_EQ(d.log, "");
+    }
+}
+
+TEST(GifReader, CutPixelDataKeepsTheRowsBeforeTheCutSilently) {
+    const Bytes file = LoadFixture("truncated.gif");
+    const ReferenceImage ref = DecodeWithGiflib(file);
+    ASSERT_FALSE(ref.complete());
+    ASSERT_TRUE(ref.rowDecoded[0]);
+    const Decoded raw = Decode(file, true);
+    const Decoded screen = Decode(file, false);
+    EXPECT_TRUE(raw.ok);
+    EXPECT_EQ(raw.log, "");
+    EXPECT_EQ(screen.log, "");
+    ExpectRowsMatch(ref, raw, screen);
+    // What the data never reached is zero, not left over memory.
+    const size_t lastRow = static_cast<size_t>(ref.height - 1) * ref.width;
+    EXPECT_TRUE(std::all_of(raw.pixels.begin() + static_cast<long>(lastRow), raw.pixels.end(),
+                            [](uint8_t b) { return b == 0; }));
+}
+
+// 15 x 9 pictures whose code stream ends, or goes wrong, inside row 2.
+TEST(GifReader, DamagedCodeStreamsKeepTheRowsBeforeTheDamage) {
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {{"early_end.gif", "GIF Struct Error"}, {"code_above_next.gif", "GIF Decoding Error"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = LoadFixture(c.name);
+        const ReferenceImage ref = DecodeWithGiflib(file);
+        ASSERT_TRUE(ref.rowDecoded[1]);
+        ASSERT_FALSE(ref.rowDecoded[2]);
+        const Decoded raw = Decode(file, true);
+        const Decoded screen = Decode(file, false);
+        EXPECT_TRUE(raw.ok);
+        // The read position is the end of the sub-block that held the code.
+        EXPECT_EQ(raw.log, LogLine(c.message, static_cast<long>(file.size()) - 2));
+        EXPECT_EQ(screen.log, raw.log);
+        ExpectRowsMatch(ref, raw, screen);
+        EXPECT_TRUE(std::all_of(raw.pixels.begin() + 2 * 15, raw.pixels.end(),
+                                [](uint8_t b) { return b == 0; }));
+    }
+}
+
+TEST(GifReader, InterlacedDamageEndsEveryLaterPassAtOnce) {
+    const Bytes file = LoadFixture("early_end_interlaced.gif");
+    const Decoded d = Decode(file, true);
+    ASSERT_TRUE(d.ok);
+    // Pass 0 (rows 0 and 8) is whole; pass 1 breaks in row 4, and passes 2
+    // and 3 stop at their first pixel with the same status.
+    const std::string line = LogLine("GIF Struct Error", static_cast<long>(file.size()) - 2);
+    EXPECT_EQ(d.log, line + line + line);
+    const ReferenceImage ref = DecodeWithGiflib(file);
+    ASSERT_TRUE(ref.rowDecoded[0] && ref.rowDecoded[8] && !ref.rowDecoded[4]);
+    for (int y = 0; y < 9; ++y) {
+        const int source = y < 8 ? 0 : 8;  // pass 0 fills blocks of 8 rows
+        EXPECT_TRUE(std::equal(d.pixels.begin() + y * 15, d.pixels.begin() + (y + 1) * 15,
+                               ref.pixels.begin() + source * 15))
+            << "row " << y;
+    }
+}
+
+}  // namespace
