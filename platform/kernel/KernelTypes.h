@@ -73,6 +73,7 @@ constexpr status_t B_FILE_ERROR = B_STORAGE_ERROR_BASE + 0;
 constexpr status_t B_ENTRY_NOT_FOUND = B_STORAGE_ERROR_BASE + 3;
 constexpr status_t B_NAME_TOO_LONG = B_STORAGE_ERROR_BASE + 4;
 constexpr status_t B_NOT_A_DIRECTORY = B_STORAGE_ERROR_BASE + 5;
+constexpr status_t B_IS_A_DIRECTORY = B_STORAGE_ERROR_BASE + 9;
 constexpr status_t B_LINK_LIMIT = B_STORAGE_ERROR_BASE + 12;
 
 // Flags of the *_etc calls.

@@ -145,9 +145,12 @@ TEST(Application, WindowCloseRequestRunsTheApplicationsQuitOnce) {
     auto* window = new FakeWindow(&s, true);
     window->Run();
     window->PostMessage(B_QUIT_REQUESTED);  // the close box
+    // Let the window refuse first, so that the trace has one order.
+    for (int i = 0; i < 5000 && s.Get().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     app.Run();
     Trace t = s.Get();
-    EXPECT_EQ(t, (Trace{"ReadyToRun", "window QuitRequested 1 locked", "app QuitRequested",
+    EXPECT_EQ(t, (Trace{"window QuitRequested 1 locked", "ReadyToRun", "app QuitRequested",
                         "window QuitRequested 0 locked", "window deleted"}));
 }
 

@@ -158,7 +158,6 @@ TEST(Looper, AnotherThreadHoldingTheLockKeepsTheLooperWaiting) {
     looper->Unlock();
     EXPECT_FALSE(looper->IsLocked());
     ASSERT_TRUE(j.WaitFor(1));
-    // While the looper dispatches, a timed lock from here fails by time-out.
     looper->Lock();
     looper->Quit();
 }
