@@ -15,9 +15,9 @@ void NerdPainter::arms(IndexedImage& img, int frame) {
     const Inks& k = inks();
     for (int side = 0; side < 2; ++side) {
         const int x = side == 0 ? 10 : 21;
-        const int lift = ((side + frame) % 2 == 0) ? -1 : 0;  // swing against the legs
-        img.fillRect(x, 14 + lift, 2, 3, k.shirt);
-        img.fillRect(x, 17 + lift, 2, 4, k.skin);
+        const int lift = ((side + frame) % 2 == 0) ? -2 : 0;  // the arm swung forward looks shorter
+        img.fillRect(x, 14, 2, 3, k.shirt);
+        img.fillRect(x, 17, 2, 4 + lift, k.skin);
         img.fillRect(x, 21 + lift, 2, 1, k.skinShade);
     }
 }
@@ -26,7 +26,7 @@ void NerdPainter::legs(IndexedImage& img, int frame) {
     const Inks& k = inks();
     for (int side = 0; side < 2; ++side) {
         const int x = side == 0 ? 12 : 17;
-        const int up = ((side + frame) % 2 == 0) ? 0 : 1;  // the raised leg is shorter
+        const int up = ((side + frame) % 2 == 0) ? 0 : 2;  // the raised leg is shorter
         img.fillRect(x, 22, 4, 5 - up, k.pants);
         img.fillRect(side == 0 ? x + 3 : x, 22, 1, 5 - up, k.pantsShade);
         img.fillRect(x, 27 - up, 4, 1, k.sock);
@@ -57,16 +57,17 @@ IndexedImage NerdPainter::front(int frame, bool back) {
         return img;
     }
     img.fillEllipse(16, 9, 5, 4, k.skin);
-    img.fillRect(11, 5, 1, 3, k.hair);
-    img.fillRect(21, 5, 1, 3, k.hair);
+    img.fillRect(11, 5, 1, 1, k.hair);
+    img.fillRect(21, 5, 1, 1, k.hair);
+    img.fillRect(12, 4, 9, 1, k.hair);
     img.fillRect(13, 3, 3, 2, k.hairLight);
     img.fillRect(12, 12, 9, 1, k.skinShade);
     // The glasses: two big square frames and a bridge.
-    img.frameRect(11, 7, 5, 3, k.outline);
-    img.frameRect(17, 7, 5, 3, k.outline);
+    img.frameRect(11, 6, 5, 4, k.outline);
+    img.frameRect(17, 6, 5, 4, k.outline);
     img.set(16, 7, k.outline);
-    img.fillRect(12, 8, 3, 1, k.lens);
-    img.fillRect(18, 8, 3, 1, k.lens);
+    img.fillRect(12, 7, 3, 2, k.lens);
+    img.fillRect(18, 7, 3, 2, k.lens);
     img.set(13, 8, k.outline);
     img.set(19, 8, k.outline);
     img.fillRect(15, 11, 3, 1, k.hairLight);  // mouth
@@ -218,9 +219,6 @@ IndexedImage NerdPainter::corpse(Death death) {
             img.fillEllipse(21, 18, 8, 5, k.blood);
             img.fillEllipse(23, 19, 5, 3, k.bloodDark);
             img.paste(body, 0, 0, kClear);
-            // Glasses knocked askew.
-            img.fillRect(22, 10, 3, 2, k.lens);
-            img.frameRect(21, 9, 5, 4, k.outline);
             img.outline(kClear, k.outline);
             for (int i = 0; i < 6; ++i) img.set(6 + rng.below(22), 24 + rng.below(5), k.blood);
             break;

@@ -79,9 +79,9 @@ IndexedImage PropPainter::can() {
     const Inks& k = inks();
     IndexedImage img(64, 64, kClear);
     // Speed lines: it is falling.
-    img.fillRect(24, 2, 1, 7, k.steelLight);
-    img.fillRect(32, 0, 1, 8, k.steelLight);
-    img.fillRect(40, 2, 1, 7, k.steelLight);
+    img.fillRect(24, 4, 1, 6, k.steelLight);
+    img.fillRect(32, 2, 1, 7, k.steelLight);
+    img.fillRect(40, 4, 1, 6, k.steelLight);
     img.fillRect(20, 15, 24, 37, k.red);
     img.fillEllipse(32, 52, 11, 3, k.steel);
     img.fillRect(20, 15, 24, 37, k.red);
