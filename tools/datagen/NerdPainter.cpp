@@ -220,12 +220,18 @@ IndexedImage NerdPainter::corpse(Death death) {
             img.fillEllipse(23, 19, 5, 3, k.bloodDark);
             img.paste(body, 0, 0, kClear);
             img.outline(kClear, k.outline);
-            for (int i = 0; i < 6; ++i) img.set(6 + rng.below(22), 24 + rng.below(5), k.blood);
+            for (int i = 0; i < 6; ++i) {
+                const int x = 6 + rng.below(22);  // one draw per statement: argument order is unspecified
+                img.set(x, 24 + rng.below(5), k.blood);
+            }
             break;
         }
         case Death::Explosion: {
             img.fillEllipse(16, 16, 14, 10, k.char2);
-            for (int i = 0; i < 40; ++i) img.set(2 + rng.below(28), 6 + rng.below(20), k.char1);
+            for (int i = 0; i < 40; ++i) {
+                const int x = 2 + rng.below(28);
+                img.set(x, 6 + rng.below(20), k.char1);
+            }
             body.recolor(k.skin, k.char1);
             body.recolor(k.skinShade, k.char2);
             body.recolor(k.shirt, k.smoke);
@@ -234,11 +240,17 @@ IndexedImage NerdPainter::corpse(Death death) {
             body.recolor(k.pantsShade, k.shoe);
             body.recolor(k.hair, k.outline);
             body.recolor(k.hairLight, k.outline);
-            for (int i = 0; i < 14; ++i) body.set(2 + rng.below(26), 10 + rng.below(12), kClear);  // torn
+            for (int i = 0; i < 14; ++i) {  // torn clothes
+                const int x = 2 + rng.below(26);
+                body.set(x, 10 + rng.below(12), kClear);
+            }
             img.paste(body, 0, 0, kClear);
             img.fillRect(3, 4, 3, 2, k.shoe);  // a shoe flung off
             img.fillRect(26, 26, 3, 2, k.char1);
-            for (int i = 0; i < 8; ++i) img.set(1 + rng.below(30), 1 + rng.below(30), k.blood);
+            for (int i = 0; i < 8; ++i) {
+                const int x = 1 + rng.below(30);
+                img.set(x, 1 + rng.below(30), k.blood);
+            }
             img.outline(kClear, k.outline);
             break;
         }
@@ -263,7 +275,10 @@ IndexedImage NerdPainter::corpse(Death death) {
             IndexedImage bones = xray().turnedRight();
             bones.recolor(ink(0, 51, 102), k.outline);
             img.paste(bones, 0, 0, kClear);
-            for (int i = 0; i < 7; ++i) img.set(14 + rng.below(12), 2 + rng.below(6), k.smoke);
+            for (int i = 0; i < 7; ++i) {
+                const int x = 14 + rng.below(12);
+                img.set(x, 2 + rng.below(6), k.smoke);
+            }
             img.set(20, 1, k.steelLight);
             img.set(17, 3, k.steelLight);
             img.outline(kClear, k.outline);

@@ -162,7 +162,8 @@ Samples SoundDesigner::explosion() {
     Synth::mix(s, boom, 0.0, 0.9);
     for (int k = 0; k < 6; ++k) {  // debris
         Samples bit = Synth::noise(0.05, [](double) { return 3000; }, [](double u) { return 1 - u; }, rng);
-        Synth::mix(s, bit, rng.range(0.25, 1.2), rng.range(0.1, 0.25));
+        const double at = rng.range(0.25, 1.2);  // drawn apart: argument order is unspecified
+        Synth::mix(s, bit, at, rng.range(0.1, 0.25));
     }
     Synth::normalize(s, kPeak);
     return s;
@@ -228,7 +229,8 @@ Samples SoundDesigner::idle(int which) {
                 const double k = p > 180 ? 1.2 : 1.0;
                 Samples o = Synth::voice(1.6, scaled(kU, k), scaled(kO, k), [=](double u) { return p * (1 + 0.25 * std::sin(kPi * u)); },
                                          [](double u) { return swell(u, 0.3, 0.35); }, 0.1, rng);
-                Synth::mix(s, o, rng.range(0.0, 0.15), rng.range(0.6, 1.0));
+                const double at = rng.range(0.0, 0.15);
+                Synth::mix(s, o, at, rng.range(0.6, 1.0));
             }
             break;
         }
