@@ -77,7 +77,9 @@ bool CMoteur::init() {
 
     engine_srand(static_cast<unsigned>(system_time() / 1000));
 
-    if (mNerds == nullptr) mNerds = new (std::nothrow) SNerd[kCrowdSize];
+    delete[] mNerds;
+    mNerdCount = 0;
+    mNerds = new (std::nothrow) SNerd[kCrowdSize];
     if (mNerds == nullptr) return false;
     mNerdCount = kCrowdSize;
 

@@ -50,10 +50,10 @@ public:
     using CMoteur::mWeapon;
 
     // A crowd of `count` living nerds, all at rest at (0, 0) heading right,
-    // without touching the sound output. Tests then place the ones they use.
+    // with the sound off. Tests then place the ones they use.
     explicit TestMoteur(uint32 count = 0) {
         mSoundOn = false;
-        mNerds = new SNerd[count == 0 ? 1 : count];
+        if (count > 0) mNerds = new SNerd[count];
         mNerdCount = count;
         mNerdsLeft = count;
         for (uint32 i = 0; i < count; ++i) mNerds[i] = living(0, 0);
