@@ -19,8 +19,13 @@
 // or killed. Ended records stay in the table, so that waiting for a thread
 // that has ended returns at once with its exit status; ids are never reused.
 // Priorities are recorded only: the host schedules every thread alike.
+//
+// Timed waits: every kernel thread (spawned or adopted) asks Linux for a
+// timer slack of 1 us instead of the default 50 us, so that a relative
+// time-out (the engine's frame clock) ends close to when it was asked to.
 
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -98,8 +103,11 @@ void WakeKilled(const std::shared_ptr<ThreadRecord>& record) {
     }
 }
 
+void TightenTimerSlack() { prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL); }
+
 void RunThread(std::shared_ptr<ThreadRecord> record) {
     tCurrent.record = record;
+    TightenTimerSlack();
     {
         char native[16];
         std::snprintf(native, sizeof native, "%s", record->name.c_str());
@@ -141,6 +149,7 @@ std::shared_ptr<ThreadRecord> CurrentThreadShared() {
         record->adopted = true;
         record->state = ThreadRecord::State::kRunning;
         record->name = "adopted thread";
+        TightenTimerSlack();
         if (Insert(record) < 0) record->id = INT32_MAX;  // still usable, not findable
         tCurrent.record = record;
     }
