@@ -99,6 +99,7 @@ void BWindow::Internal::HandleMouse(BMessage* message) {
             if (tracker->MouseDown(where)) return;
             BView* view = ViewAt(where);
             if (pressView == nullptr) pressView = view;
+            mouseView = view;
             if (view != nullptr) DeliverToView(view, message, where);
             return;
         }
