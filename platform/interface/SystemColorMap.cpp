@@ -97,20 +97,31 @@ InverseTable BuildInverseTable() {
     }
     const int cells = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
     table.start.reserve(std::size_t(cells) + 1);
-    int nearMin[256];
+    // Box distances split by axis: per axis, cell position and entry, the
+    // squared nearest and farthest distance along that axis.
+    struct AxisBounds {
+        int nearest[kCellsPerAxis][255];
+        int farthest[kCellsPerAxis][255];
+    };
+    std::vector<AxisBounds> axes(3);
+    const int* channel[3] = {table.red, table.green, table.blue};
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < kCellsPerAxis; ++c)
+            for (int i = 0; i < 255; ++i) {
+                const int low = c * kCellSize, high = low + kCellSize - 1;
+                const int n = AxisMin(channel[a][i], low, high), f = AxisMax(channel[a][i], low, high);
+                axes[std::size_t(a)].nearest[c][i] = n * n;
+                axes[std::size_t(a)].farthest[c][i] = f * f;
+            }
+    int nearMin[255];
     for (int cell = 0; cell < cells; ++cell) {
-        const int r0 = (cell / (kCellsPerAxis * kCellsPerAxis)) * kCellSize;
-        const int g0 = ((cell / kCellsPerAxis) % kCellsPerAxis) * kCellSize;
-        const int b0 = (cell % kCellsPerAxis) * kCellSize;
-        const int r1 = r0 + kCellSize - 1, g1 = g0 + kCellSize - 1, b1 = b0 + kCellSize - 1;
+        const int cr = cell / (kCellsPerAxis * kCellsPerAxis);
+        const int cg = (cell / kCellsPerAxis) % kCellsPerAxis;
+        const int cb = cell % kCellsPerAxis;
         int bound = 1 << 30;
         for (int i = 0; i < 255; ++i) {
-            const int dr = AxisMin(table.red[i], r0, r1), dg = AxisMin(table.green[i], g0, g1),
-                      db = AxisMin(table.blue[i], b0, b1);
-            nearMin[i] = dr * dr + dg * dg + db * db;
-            const int fr = AxisMax(table.red[i], r0, r1), fg = AxisMax(table.green[i], g0, g1),
-                      fb = AxisMax(table.blue[i], b0, b1);
-            const int far = fr * fr + fg * fg + fb * fb;
+            nearMin[i] = axes[0].nearest[cr][i] + axes[1].nearest[cg][i] + axes[2].nearest[cb][i];
+            const int far = axes[0].farthest[cr][i] + axes[1].farthest[cg][i] + axes[2].farthest[cb][i];
             if (far < bound) bound = far;
         }
         table.start.push_back(uint32_t(table.candidates.size()));

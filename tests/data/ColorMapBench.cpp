@@ -1,0 +1,48 @@
+// Hand-run: the cost of one nearest-colour look-up, table against full scan.
+#include <benchmark/benchmark.h>
+
+#include "platform/interface/SystemColorMap.h"
+
+namespace {
+
+using zorbalt::platform::NearestSystemIndex;
+using zorbalt::platform::SystemColorMap;
+
+uint32_t next(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+void BM_NearestSystemIndex(benchmark::State& state) {
+    uint32_t seed = 1;
+    NearestSystemIndex(0, 0, 0);  // build the table outside the timing
+    for (auto _ : state) {
+        const uint32_t c = next(seed);
+        benchmark::DoNotOptimize(NearestSystemIndex(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)));
+    }
+}
+BENCHMARK(BM_NearestSystemIndex);
+
+void BM_FullScan(benchmark::State& state) {
+    uint32_t seed = 1;
+    const auto& map = SystemColorMap();
+    for (auto _ : state) {
+        const uint32_t c = next(seed);
+        const int r = uint8_t(c), g = uint8_t(c >> 8), b = uint8_t(c >> 16);
+        int best = 0, bestDistance = 1 << 30;
+        for (int i = 0; i < 255; ++i) {
+            const int dr = map[i].red - r, dg = map[i].green - g, db = map[i].blue - b;
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        benchmark::DoNotOptimize(best);
+    }
+}
+BENCHMARK(BM_FullScan);
+
+}  // namespace
+
+BENCHMARK_MAIN();
