@@ -73,6 +73,15 @@ void expectSystemTable(const Picture& p) {
     }
 }
 
+// One 640 x 480 image with the system colour map as its only table.
+bool isFullScreenPicture(const Picture& p) {
+    EXPECT_EQ(p.images, 1);
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.height, 480);
+    expectSystemTable(p);
+    return p.images == 1 && p.pixels.size() == 640u * 480u && p.table.size() == 256u;
+}
+
 struct Cells {
     int sprite, column, row, columns, rows;
 };
@@ -90,11 +99,7 @@ const Cells kSprites[] = {
 
 TEST(GameData, SpriteSheetKeepsTheLayoutRules) {
     const Picture sheet = load(kProgramDir / "zorbalt_img" / "vog4_zorbalt.gif");
-    ASSERT_EQ(sheet.images, 1);
-    EXPECT_EQ(sheet.width, 640);
-    EXPECT_EQ(sheet.height, 480);
-    ASSERT_EQ(sheet.pixels.size(), 640u * 480u);
-    expectSystemTable(sheet);
+    ASSERT_TRUE(isFullScreenPicture(sheet));
 
     const uint8_t key = sheet.at(638, 0);
     // No drawn pixel may share the key's colour under another index: the game
@@ -146,11 +151,7 @@ double luma(const Picture& p, int x, int y) {
 
 TEST(GameData, BackgroundTilesWithoutASeam) {
     const Picture floor = load(kProgramDir / "zorbalt_img" / "tavro_nerdfond.gif");
-    ASSERT_EQ(floor.images, 1);
-    EXPECT_EQ(floor.width, 640);
-    EXPECT_EQ(floor.height, 480);
-    ASSERT_EQ(floor.pixels.size(), 640u * 480u);
-    expectSystemTable(floor);
+    ASSERT_TRUE(isFullScreenPicture(floor));
     // The loader turns a first pixel of 63 or 255 into 0.
     EXPECT_NE(floor.at(0, 0), 63);
     EXPECT_NE(floor.at(0, 0), 255);
