@@ -136,8 +136,8 @@ BLooper::~BLooper() {
         // Deleted from outside while its loop may still run: not how the old
         // platform allowed it, but stop the loop and wait rather than crash.
         st->deletedElsewhere.store(true);
-        if (IsLocked()) st->ReleaseFully();
         StopLoop();
+        if (IsLocked()) st->ReleaseFully();
         wait_for_thread(st->thread.load(), nullptr);
     }
     {
@@ -188,8 +188,10 @@ void BLooper::Quit() {
         StopLoop();  // the loop ends after this message, then deletes us
         return;
     }
-    if (IsLocked()) st->ReleaseFully();
+    // Stop first, then let the lock go: the loop, once it has the lock,
+    // sees the stop and dispatches nothing more.
     StopLoop();
+    if (IsLocked()) st->ReleaseFully();
     if (st->ownThread) wait_for_thread(loopThread, nullptr);
 }
 
@@ -212,8 +214,8 @@ status_t BLooper::PostMessage(uint32 what) {
 
 status_t BLooper::PostMessage(BMessage* message, BHandler* handler) {
     if (!message) return B_BAD_VALUE;
-    if (handler && handler != this && handler->Looper() != this) return B_MISMATCHED_VALUES;
     State& st = *mState;
+    if (handler && !st.Belongs(this, handler)) return B_MISMATCHED_VALUES;
     auto copy = std::make_unique<BMessage>(*message);
     std::lock_guard<std::mutex> g(st.queueMutex);
     if (st.quitting) return B_BAD_VALUE;

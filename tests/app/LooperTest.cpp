@@ -193,6 +193,19 @@ TEST(Looper, QuitFromAnotherThreadReleasesANestedLockAndWaits) {
     EXPECT_TRUE(j.deleted.load());
 }
 
+TEST(Looper, QuitFromAnotherThreadDispatchesNothingMore) {
+    for (int round = 0; round < 20; ++round) {
+        Journal j;
+        auto* looper = new TestLooper(&j);
+        looper->Run();
+        ASSERT_TRUE(looper->Lock());
+        for (int i = 0; i < 10; ++i) looper->PostMessage(uint32(i));
+        looper->Quit();
+        EXPECT_TRUE(j.deleted.load());
+        EXPECT_EQ(j.Count(), 0u) << "round " << round;
+    }
+}
+
 TEST(Looper, QuitRequestedMessageAsksAndQuitsOnItsOwnThread) {
     Journal j;
     auto* looper = new TestLooper(&j);
