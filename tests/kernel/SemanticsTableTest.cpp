@@ -111,6 +111,7 @@ struct KillCase {
     Blocker* blocker;
     const Row* row;
     std::atomic<status_t>* result;
+    std::atomic<bool> started{false};
 };
 
 TEST(KernelTable, KillWakesEveryKindOfWaiterWithInterrupted) {
@@ -118,15 +119,19 @@ TEST(KernelTable, KillWakesEveryKindOfWaiterWithInterrupted) {
         Blocker b;
         std::atomic<status_t> result{1};
         KillCase c{&b, &row, &result};
+        // A thread killed before its body starts never runs it: wait for it.
         thread_id t = spawn_thread(
             [](void* d) {
                 auto* k = static_cast<KillCase*>(d);
+                k->started.store(true);
                 k->result->store(k->row->call(*k->blocker, 0, 0));
                 // Once killed, every later blocking call is interrupted at once.
                 return k->row->call(*k->blocker, B_RELATIVE_TIMEOUT, 60000000);
             },
             "killed waiter", B_NORMAL_PRIORITY, &c);
         ASSERT_EQ(resume_thread(t), B_OK);
+        for (int i = 0; i < 10000 && !c.started.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(result.load(), 1) << row.name << " did not block";
         ASSERT_EQ(kill_thread(t), B_OK);
