@@ -7,6 +7,8 @@
 #include "platform/interface/Alert.h"
 
 int zorbaltMain() {
+    // The traces are the program's log: keep each line even if it is killed.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CApplication application;
     gApplication = &application;
     try {
