@@ -265,6 +265,9 @@ void CSound::stop() {
 
 void CSound::addSingle(unsigned long id) {
     if (id >= mSingleCount) return;
+    // Counted before it is visible to the pass, so that the end the pass
+    // counts for it can never come first and be lost at 0.
+    mSingleActive.fetch_add(1, std::memory_order_relaxed);
     SSound& sound = mSingle[id];
     uint32 state = sound.mPlaying.load(std::memory_order_relaxed);
     while (!sound.mPlaying.compare_exchange_weak(state,
@@ -272,7 +275,6 @@ void CSound::addSingle(unsigned long id) {
                                                  std::memory_order_acq_rel,
                                                  std::memory_order_relaxed)) {
     }
-    mSingleActive.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool CSound::hasSingle(unsigned long id) {

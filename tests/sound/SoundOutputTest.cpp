@@ -1,0 +1,228 @@
+// CSound over the real output: its life cycle and trace, the silent
+// fallback, a sound found in what SDL's disk driver wrote, and the engine
+// thread's starts racing the passes.
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sound/bCSound.h"
+#include "tests/sound/SoundFolder.h"
+#include "tests/sound/SoundTestSupport.h"
+
+using zorbalt::soundtest::kSingles;
+using zorbalt::soundtest::ScopedEnv;
+using zorbalt::soundtest::SingleFileName;
+using zorbalt::soundtest::SoundFolder;
+using zorbalt::soundtest::WaitUntil;
+
+namespace {
+
+std::vector<signed char> Ramp(int samples) {
+    std::vector<signed char> v;
+    for (int k = 0; k < samples; ++k) v.push_back(static_cast<signed char>(k % 100 + 1));
+    return v;
+}
+
+std::string LoadingLines() {
+    std::string lines;
+    for (int id = 0; id < kSingles; ++id) {
+        lines += std::string("Loading sound ") + SingleFileName(id) + "\n";
+    }
+    return lines;
+}
+
+// The legacy build's init names its two output objects by pointer.
+std::string StripOutputPointers(const std::string& trace) {
+#if ZORBALT_LEGACY
+    static const std::regex pointers(
+        "CSound::init\nmBDACStream AudioStream (0x[0-9a-f]+|\\(nil\\))\n"
+        "BSubscriber mAudioSub (0x[0-9a-f]+|\\(nil\\))\n");
+    return std::regex_replace(trace, pointers, "CSound::init\n[outputs]\n",
+                              std::regex_constants::format_first_only);
+#else
+    return trace;
+#endif
+}
+
+#if ZORBALT_LEGACY
+const char* const kInitLines = "CSound::init\n[outputs]\n";
+// Only a subscriber still there is stopped by the destructor.
+const char* const kDestructorLines = "CSound::~CSound\n";
+#else
+const char* const kInitLines = "CSound::init\n";
+const char* const kDestructorLines = "CSound::~CSound\nCSound::stop\n";
+#endif
+
+TEST(SoundLifeTest, StartStopAndDestructionTraceAndAStopIsFinal) {
+    SoundFolder folder;
+    bool stillPlaying = false;
+    testing::internal::CaptureStdout();
+    {
+        CSound sound;
+        const bool ready = sound.init() && sound.loadAllSound();
+        if (ready) {
+            sound.start();
+            sound.stop();
+            sound.stop();
+            // No output is left: the start does nothing and nothing mixes.
+            sound.start();
+            sound.addSingle(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stillPlaying = sound.hasSingle(0);
+        }
+    }
+    const std::string trace = StripOutputPointers(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(trace, kInitLines + LoadingLines() +
+                         "CSound::start\nCSound::stop\nCSound::stop\nCSound::start\n" +
+                         kDestructorLines);
+    EXPECT_TRUE(stillPlaying);
+}
+
+TEST(SoundLifeTest, InitFailsCleanlyWithoutADeviceAFolderOrAnApplication) {
+    enum class Missing { kDevice, kSoundFolder, kApplication };
+    for (Missing missing : {Missing::kDevice, Missing::kSoundFolder, Missing::kApplication}) {
+        SCOPED_TRACE(static_cast<int>(missing));
+        std::optional<SoundFolder> folder;
+        if (missing != Missing::kApplication) folder.emplace();
+        if (missing == Missing::kSoundFolder) folder->RemoveSoundFolder();
+        std::optional<ScopedEnv> driver;
+        if (missing == Missing::kDevice) driver.emplace("SDL_AUDIODRIVER", "no-such-driver");
+
+        testing::internal::CaptureStdout();
+        {
+            CSound sound;
+            EXPECT_FALSE(sound.init());
+        }
+        const std::string trace = StripOutputPointers(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(trace, std::string(kInitLines) + "CSound::~CSound\nCSound::stop\n");
+    }
+}
+
+// The whole road: engine start, the output's thread, SDL's disk driver.
+TEST(SoundLifeTest, AStartedSoundReachesTheOutputFile) {
+    SoundFolder folder;
+    const std::vector<signed char> ramp = Ramp(700);
+    folder.WriteSingle(3, ramp);
+    const std::string out = folder.Path("../disk.raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "5");
+    testing::internal::CaptureStdout();
+    {
+        CSound sound;
+        ASSERT_TRUE(sound.init() && sound.loadAllSound());
+        sound.start();
+        sound.addSingle(3);
+        EXPECT_TRUE(WaitUntil([&] { return !sound.hasSingle(3); }));
+        sound.stop();
+    }
+    testing::internal::GetCapturedStdout();
+
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+#if ZORBALT_LEGACY
+    using Value = short;
+    auto expected = [](signed char s) { return static_cast<Value>(s * 256); };
+#else
+    using Value = float;
+    auto expected = [](signed char s) { return static_cast<Value>(s) / 128.0f; };
+#endif
+    std::vector<Value> values(raw.size() / sizeof(Value));
+    std::memcpy(values.data(), raw.data(), values.size() * sizeof(Value));
+    std::size_t first = 0;
+    while (first < values.size() && values[first] == 0) ++first;
+    ASSERT_GE(values.size() - first, ramp.size() * 4) << "the sound is not in the file";
+    for (std::size_t k = 0; k < ramp.size(); ++k) {
+        for (std::size_t v = 0; v < 4; ++v) {
+            ASSERT_EQ(values[first + 4 * k + v], expected(ramp[k])) << "sample " << k;
+        }
+    }
+    for (std::size_t v = first + ramp.size() * 4; v < values.size(); ++v) {
+        ASSERT_EQ(values[v], 0) << "value " << v;
+    }
+}
+
+// The engine thread starts sounds while another thread runs passes back to
+// back. Starting only sounds that are not playing gives every start exactly
+// one end, so the count must come back to 0; restarts must still all end.
+TEST(SoundStressTest, StartsRacingThePassesAreNeverLostNorMiscounted) {
+    SoundFolder folder;
+    // Odd ids are at most 2 samples long, so that ends come thick and fast.
+    for (int id = 0; id < kSingles; ++id) {
+        folder.WriteSingle(id, Ramp(id % 2 != 0 ? id % 3 : 40 + 29 * id));
+    }
+    CSound sound;
+    testing::internal::CaptureStdout();
+    const bool ready = sound.init() && sound.loadAllSound();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ready);
+
+    std::atomic<bool> running{true};
+    std::atomic<long> passes{0};
+    std::thread output([&] {
+        std::vector<short> b16(1024);
+        [[maybe_unused]] std::vector<float> bf(512);
+        while (running.load()) {
+#if ZORBALT_LEGACY
+            sound.process(reinterpret_cast<char*>(b16.data()), 2048);
+#else
+            if (passes.load() % 2 == 0) {
+                sound.process(reinterpret_cast<char*>(b16.data()), 2048);
+            } else {
+                sound.processFloat(bf.data(), 2048);
+            }
+#endif
+            passes.fetch_add(1);
+        }
+    });
+    auto allEnded = [&] {
+        for (unsigned long id = 0; id < 23; ++id) {
+            if (sound.hasSingle(id)) return false;
+        }
+        return true;
+    };
+
+    // Rounds go on until many starts have come and gone, whatever the
+    // scheduler does; the deadline only guards against a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    long fresh = 0;
+    for (long round = 0; round < 200000 || fresh < 5000; ++round) {
+        const auto id = static_cast<unsigned long>(round % 23);
+        if (!sound.hasSingle(id)) {
+            sound.addSingle(id);
+            ++fresh;
+        }
+        if ((round & 0xFFF) == 0 && std::chrono::steady_clock::now() > deadline) break;
+    }
+    EXPECT_TRUE(WaitUntil(allEnded));
+    EXPECT_GE(fresh, 5000);
+    EXPECT_EQ(sound.singleActive(), 0);
+
+    // Restarts, with passes running in between.
+    long restarts = 0;
+    const long passesBefore = passes.load();
+    for (; restarts < 200000 || passes.load() < passesBefore + 20000; ++restarts) {
+        sound.addSingle(static_cast<unsigned long>(restarts % 23));
+        if ((restarts & 0xFFF) == 0 && std::chrono::steady_clock::now() > deadline) break;
+    }
+    EXPECT_TRUE(WaitUntil(allEnded));
+    EXPECT_GE(sound.singleActive(), 0);
+    EXPECT_LE(sound.singleActive(), restarts);
+    running.store(false);
+    output.join();
+
+    for (unsigned long id = 0; id < 23; ++id) {
+        EXPECT_EQ(sound.single(id)->mPos.load(), sound.single(id)->mLength) << "id " << id;
+    }
+}
+
+}  // namespace
