@@ -9,6 +9,7 @@
 #include <map>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/app/AppDefs.h"
 #include "platform/interface/InputMessages.h"
@@ -41,6 +42,24 @@ int32 ButtonsOf(uint32 sdlState) {
     return buttons;
 }
 
+// Xlib's default error handler ends the process. SDL's X11 code can send a
+// request for a window that has just gone (a grab released on a window being
+// destroyed); such an error is harmless, so it is reported once and ignored.
+// Looked up at run time because SDL loads Xlib itself.
+int IgnoreXError(void*, void* e) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) std::fprintf(stderr, "Zorbalt: the X server refused a request; going on\n");
+    return 0;
+}
+
+void KeepXErrorsNonFatal() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"))) set(IgnoreXError);
+}
+
 int32 FloorDiv(int32 value, int32 by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
 }  // namespace
 
@@ -65,6 +84,7 @@ struct DisplayServer::Loop {
     int32 pressedId = 0;  // the window that took the press, while a button is held
     int32 buttons = 0;
     int32 focusId = 0;
+    int32 lastActiveId = 0;  // the last plain window shown or focused
     uint32 lut[256] = {};
     // A printable key waits for its text from SDL's text input.
     bool keyPending = false;
@@ -119,6 +139,7 @@ bool DisplayServer::Start(std::string* reason) {
                     mChanged.notify_all();
                     return;
                 }
+                KeepXErrorsNonFatal();
                 mWakeEvent.store(SDL_RegisterEvents(1), std::memory_order_release);
                 const auto& map = SystemColorMap();
                 for (int i = 0; i < 256; ++i) {
@@ -174,6 +195,8 @@ void DisplayServer::Stop() {
         }
         if (mState == State::kRunning) mState = State::kStopped;
         mRunning.store(false, std::memory_order_release);
+        // exit() called on the server's own thread cannot wait for it.
+        if (mThread.get_id() == std::this_thread::get_id()) return;
         thread.swap(mThread);
     }
     if (thread.joinable()) {
@@ -297,9 +320,14 @@ void DisplayServer::ShowWindow(int32 id, bool shown) {
         entry->shown = shown;
         if (!shown) {
             SDL_HideWindow(entry->window);
+            Entry* back = entry->modal ? loop.ById(entry->restoreFocus) : nullptr;
+            if (back != nullptr && back->shown) loop.Focus(*back);
             return;
         }
-        if (entry->modal) entry->restoreFocus = loop.focusId;
+        // Without a window manager focus may follow the pointer and never be
+        // reported; then the keyboard goes back to the last window shown.
+        if (entry->modal) entry->restoreFocus = loop.focusId != 0 ? loop.focusId : loop.lastActiveId;
+        if (!entry->modal) loop.lastActiveId = entry->id;
         entry->exposed = true;
         loop.Present(*entry);
         SDL_ShowWindow(entry->window);
@@ -365,12 +393,13 @@ void DisplayServer::Loop::Close(int32 id) {
     auto it = entries.find(id);
     if (it == entries.end()) return;
     Entry& entry = it->second;
-    const int32 restore = entry.modal && entry.shown ? entry.restoreFocus : 0;
+    const int32 restore = entry.modal ? entry.restoreFocus : 0;
     SDL_DestroyTexture(entry.texture);
     SDL_DestroyRenderer(entry.renderer);
     SDL_DestroyWindow(entry.window);
     if (pressedId == id) pressedId = 0;
     if (focusId == id) focusId = 0;
+    if (lastActiveId == id) lastActiveId = 0;
     if (keyPending && pendingWindow == id) keyPending = false;
     entries.erase(it);
     Entry* back = ById(restore);
@@ -515,6 +544,7 @@ void DisplayServer::Loop::HandleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focusId = entry->id;
+            if (!entry->modal) lastActiveId = entry->id;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (focusId == entry->id) focusId = 0;

@@ -95,6 +95,8 @@ AlertRecord AlertWindowRecord(BWindow* alertWindow) {
     return record;
 }
 
+void StopDisplay() { sdl::DisplayServer::Instance().Stop(); }
+
 int32 DisplayScale(BWindow* window) {
     if (window == nullptr || window->GetInternal()->displayId == 0) return 1;
     return sdl::DisplayServer::Instance().ScaleOf(window->GetInternal()->displayId);

@@ -44,6 +44,9 @@ void SetAlertAnswerer(std::function<int32(const AlertRecord&)> answerer);
 BWindow* WaitForAlertWindow(bigtime_t timeout = 2000000);
 // The record of an alert window, as SetAlertAnswerer would have seen it.
 AlertRecord AlertWindowRecord(BWindow* alertWindow);
+// Closes every desktop window and ends the display (before a test's own X
+// server goes away). Windows made afterwards fail as without a display.
+void StopDisplay();
 // The whole-number scale the window is shown at on the desktop.
 int32 DisplayScale(BWindow* window);
 
