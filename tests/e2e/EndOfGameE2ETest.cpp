@@ -30,6 +30,8 @@ const EndCase kEndCases[] = {
     {"LegacyFallsBackWhenNotAnAddOn", &kLegacyBuild, "text", false},
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class EndOfGameE2E : public GameTest, public ::testing::WithParamInterface<EndCase> {
 protected:
     fs::path log() const { return mWorkDir / "addon.log"; }
@@ -112,13 +114,8 @@ TEST_P(EndOfGameE2E, ReportComesWithTheShotCount) {
         EXPECT_EQ(out, "200 " + std::to_string(mShots));
         EXPECT_FALSE(mDesktop->windowExists("^Zorbalt End$"));
     } else {
-        std::string alert = mDesktop->waitForWindow("^Zorbalt End$", 10);
-        ASSERT_FALSE(alert.empty());
-        WindowGeometry g;
-        ASSERT_TRUE(mDesktop->geometry(alert, g));
-        ASSERT_TRUE(mDesktop->moveMouse(g.x + g.width / 2, g.y + g.height / 2));
-        ASSERT_TRUE(mDesktop->key("Return"));
-        EXPECT_TRUE(mDesktop->waitForWindowGone("^Zorbalt End$", 10));
+        dismissAlertWithEnter("Zorbalt End", "end-alert");
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_FALSE(fs::exists(log())) << "the add-on ran";
     }
     // The window stays with the last frame until the player quits.

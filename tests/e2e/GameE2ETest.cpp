@@ -210,14 +210,8 @@ TEST_P(GameE2E, MissingAddOnFolderEndsStartUp) {
 TEST_P(GameE2E, NoAudioDeviceWarnsThenPlaysSilently) {
     launch(GetParam(), {}, {{"SDL_AUDIODRIVER", "no_such_audio_driver"}});
     ASSERT_FALSE(HasFatalFailure());
-    std::string alert = mDesktop->waitForWindow("^Zorbalt Sound Error$", 30);
-    ASSERT_FALSE(alert.empty()) << "no sound alert: " << mDesktop->lastError();
-    snap("sound-alert");
-    WindowGeometry g;
-    ASSERT_TRUE(mDesktop->geometry(alert, g));
-    ASSERT_TRUE(mDesktop->moveMouse(g.x + g.width / 2, g.y + g.height / 2));
-    ASSERT_TRUE(mDesktop->key("Return")) << mDesktop->lastError();
-    EXPECT_TRUE(mDesktop->waitForWindowGone("^Zorbalt Sound Error$", 10));
+    dismissAlertWithEnter("Zorbalt Sound Error", "sound-alert");
+    ASSERT_FALSE(HasFatalFailure());
 
     waitForGameWindow();
     ASSERT_FALSE(HasFatalFailure());
@@ -228,6 +222,148 @@ TEST_P(GameE2E, NoAudioDeviceWarnsThenPlaysSilently) {
     quitWithAltQ();
     EXPECT_EQ(waitForExit(), 0);
 }
+
+// The open game menu read from the screen: its rectangle, found as what
+// changed when it opened, and its items, told apart by the separator lines.
+struct MenuOnScreen {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    Rgb panel;
+    struct Item {
+        int top, bottom;
+    };
+    std::vector<Item> items;  // between separators; a group of two is split
+};
+
+int Luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
+
+class MenuE2E : public GameE2E {
+protected:
+    // The menu drops from the bar's bottom at the left edge, filled with the
+    // bar's own colour and framed by a darker line: its right edge is where
+    // its first row stops, its bottom where its third column does.
+    bool readFrame(const Image& open, MenuOnScreen& m) const {
+        m.left = 0;
+        m.top = 19;
+        m.panel = contentPixel(open, 600, 9);  // the bar, right of its titles
+        m.right = m.bottom = -1;
+        for (int x = 1; x < 640 && m.right < 0; ++x)
+            if (contentPixel(open, x, m.top + 1) != m.panel) m.right = x;
+        for (int y = m.top + 1; y < 372 && m.bottom < 0; ++y)
+            if (contentPixel(open, 2, y) != m.panel) m.bottom = y;
+        return m.right > 60 && m.bottom > m.top + 60;
+    }
+
+    MenuOnScreen readMenu(const Image& open) {
+        MenuOnScreen m;
+        readFrame(open, m);
+        auto separator = [&](int y) {
+            Rgb first = contentPixel(open, m.left + 4, y);
+            if (first == m.panel) return false;
+            for (int x = m.left + 4; x <= m.right - 4; ++x)
+                if (contentPixel(open, x, y) != first) return false;
+            return true;
+        };
+        std::vector<MenuOnScreen::Item> groups;
+        int start = m.top + 1;
+        for (int y = m.top + 1; y <= m.bottom; ++y) {
+            if (separator(y) || y == m.bottom) {
+                if (y - start >= 6) groups.push_back({start, y - 1});
+                start = y + 1;
+            }
+        }
+        // The screen-mode group holds two items of the same height.
+        if (groups.size() == 4) {
+            auto g = groups[2];
+            int half = (g.bottom - g.top + 1) / 2;
+            groups[2] = {g.top, g.top + half - 1};
+            groups.insert(groups.begin() + 3, MenuOnScreen::Item{g.top + half, g.bottom});
+        }
+        m.items = groups;
+        return m;
+    }
+
+    bool marked(const Image& open, const MenuOnScreen& m, int item) {
+        for (int y = m.items[item].top; y <= m.items[item].bottom; ++y)
+            for (int x = m.left + 5; x <= m.left + 16; ++x)
+                if (contentPixel(open, x, y) != m.panel) return true;
+        return false;
+    }
+
+    int darkestInk(const Image& open, const MenuOnScreen& m, int item) {
+        int darkest = 255;
+        for (int y = m.items[item].top; y <= m.items[item].bottom; ++y)
+            for (int x = m.left + 20; x <= m.right - 10; ++x)
+                darkest = std::min(darkest, Luminance(contentPixel(open, x, y)));
+        return darkest;
+    }
+
+    // Opens the menu and waits until it shows.
+    Image openMenu(const std::string& name) {
+        EXPECT_TRUE(mDesktop->click(screenX(20), screenY(9))) << mDesktop->lastError();
+        Image shot;
+        MenuOnScreen m;
+        for (int i = 0; i < 50; ++i) {
+            shot = snap(name);
+            if (readFrame(shot, m)) return shot;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << "the menu did not open";
+        return shot;
+    }
+    void clickItem(const MenuOnScreen& m, int item) {
+        int y = (m.items[item].top + m.items[item].bottom) / 2;
+        ASSERT_TRUE(mDesktop->click(screenX(m.left + 40), screenY(y))) << mDesktop->lastError();
+    }
+};
+
+TEST_P(MenuE2E, MenuShowsItsStatesAndWorks) {
+    startGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(mDesktop->key("3"));
+    ASSERT_TRUE(waitForSelected(2, "explosive"));
+    Image open = openMenu("menu-open");
+    ASSERT_FALSE(HasFailure());
+    MenuOnScreen m = readMenu(open);
+    ASSERT_EQ(m.items.size(), 5u) << "menu at " << m.left << "," << m.top << " to " << m.right
+                                  << "," << m.bottom;
+    enum { kAbout, kGrafx, kFull, kWindowed, kQuit };
+    EXPECT_FALSE(marked(open, m, kAbout));
+    EXPECT_TRUE(marked(open, m, kGrafx));
+    EXPECT_FALSE(marked(open, m, kFull));
+    EXPECT_TRUE(marked(open, m, kWindowed));
+    EXPECT_FALSE(marked(open, m, kQuit));
+    // The screen items are drawn greyed.
+    EXPECT_GT(darkestInk(open, m, kFull), darkestInk(open, m, kAbout) + 20);
+    EXPECT_GT(darkestInk(open, m, kWindowed), darkestInk(open, m, kQuit) + 20);
+
+    // Clicking a screen item chooses nothing: the menu stays as it was.
+    clickItem(m, kFull);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Image still = snap("menu-after-full-screen");
+    int differing = 0;
+    for (int y = m.top; y <= m.bottom; ++y)
+        for (int x = m.left; x <= m.right; ++x)
+            differing += contentPixel(still, x, y) != contentPixel(open, x, y);
+    EXPECT_EQ(differing, 0) << "the menu changed after a click on Full Screen";
+
+    // "Grafx by Vog" redraws the panel, with the rifle selected again.
+    clickItem(m, kGrafx);
+    EXPECT_TRUE(waitForSelected(0, "after-grafx"));
+
+    // The about box opens, and Enter closes it.
+    openMenu("menu-again");
+    ASSERT_FALSE(HasFailure());
+    clickItem(m, kAbout);
+    dismissAlertWithEnter("Zorbalt - About box", "about");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(mDesktop->windowExists("^Zorbalt$"));
+
+    quitWithAltQ();
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, MenuE2E, ::testing::Values(kCurrentBuild, kLegacyBuild),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Both, GameE2E, ::testing::Values(kCurrentBuild, kLegacyBuild),
                          [](const auto& info) { return std::string(info.param.name); });

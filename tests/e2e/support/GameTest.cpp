@@ -114,8 +114,24 @@ Image GameTest::snap(const std::string& name) {
     return image;
 }
 
+// With no window manager, focus is wherever the last window that took it
+// left it (nowhere, once an alert has closed), so keys need it set first.
 void GameTest::pointAtPlayfield() {
     EXPECT_TRUE(mDesktop->moveMouse(screenX(320), screenY(19 + 176))) << mDesktop->lastError();
+    EXPECT_TRUE(mDesktop->focus(mWindowId)) << mDesktop->lastError();
+}
+
+void GameTest::dismissAlertWithEnter(const std::string& title, const std::string& shotName) {
+    const std::string regex = "^" + title + "$";
+    std::string alert = mDesktop->waitForWindow(regex, 30);
+    ASSERT_FALSE(alert.empty()) << "no alert \"" << title << "\": " << mDesktop->lastError();
+    snap(shotName);
+    WindowGeometry g;
+    ASSERT_TRUE(mDesktop->geometry(alert, g)) << mDesktop->lastError();
+    ASSERT_TRUE(mDesktop->moveMouse(g.x + g.width / 2, g.y + g.height / 2));
+    ASSERT_TRUE(mDesktop->focus(alert)) << mDesktop->lastError();
+    ASSERT_TRUE(mDesktop->key("Return")) << mDesktop->lastError();
+    EXPECT_TRUE(mDesktop->waitForWindowGone(regex, 10)) << "the alert stayed";
 }
 
 }  // namespace zorbalt::e2e

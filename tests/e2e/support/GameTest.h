@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ struct Build {
 };
 extern const Build kCurrentBuild;
 extern const Build kLegacyBuild;
+inline void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
 class GameTest : public ::testing::Test {
 protected:
@@ -58,9 +60,12 @@ protected:
     }
     // Takes a screenshot named name.png in the work folder.
     Image snap(const std::string& name);
-    // Keys go to the window under the pointer: rest it over the playfield's
-    // middle, off the scroll zones.
+    // Gives the game window the keyboard and rests the pointer over the
+    // playfield's middle, off the scroll zones.
     void pointAtPlayfield();
+    // Waits for the alert with that title, takes a screenshot of it, answers
+    // it with Enter and waits until it has gone.
+    void dismissAlertWithEnter(const std::string& title, const std::string& shotName);
 
     std::filesystem::path mWorkDir;
     std::unique_ptr<XServer> mServer;
