@@ -145,6 +145,31 @@ TEST(EngineInit, MissingSoundFilesFailItBeforeAnyCrowdExists) {
     delete engine;  // frees no crowd
 }
 
+TEST(EngineLoop, TheRollerSoundIsNeverCutOffAndStartsAgainOnceDone) {
+    RecordingApp app;
+    ProgramAt program(ZORBALT_PROGRAM_DIR);
+    TestMoteur engine(0);
+    engine.mSoundOn = true;
+    ASSERT_TRUE(engine.init());
+    engine.mSound.start();
+    engine.mScrollX = 0;  // the longest run: 81 steps
+    engine.changementArme(4);
+    engine.weaponStep();
+    ASSERT_TRUE(engine.mSound.hasSingle(22));
+    const int32 started = engine.mSound.singleActive();
+    engine.weaponStep();
+    engine.weaponStep();
+    EXPECT_EQ(engine.mSound.singleActive(), started);  // no restart while it plays
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine.mSound.hasSingle(22) && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(engine.mSound.hasSingle(22));
+    engine.weaponStep();
+    EXPECT_TRUE(engine.mSound.hasSingle(22));
+    EXPECT_EQ(engine.mWeapon, CMoteur::kRouleau);
+}
+
 TEST(EngineLoop, WithSoundItOpensAndClosesWithItsSoundsAndPauses) {
     RecordingApp app;
     ProgramAt program(ZORBALT_PROGRAM_DIR);

@@ -36,6 +36,13 @@ TEST(Keys, EachKeyOfTheTablePostsItsSlot) {
     }
 }
 
+TEST(Keys, APanelRedrawIsAskedThroughThePort) {
+    EnginePort port;
+    TestMoteur engine(0);
+    engine.redrawArme();
+    EXPECT_EQ(port.drain(), (std::vector<PortMessage>{{FourCC("rdrw"), 0, 0}}));
+}
+
 TEST(Clicks, TheModeDecidesWhatAClickPosts) {
     struct Case {
         int32 mode;

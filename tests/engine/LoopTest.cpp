@@ -124,6 +124,42 @@ TEST(FrameLoop, ClearingTheRunningFlagEndsTheGameWithoutTheEndMessage) {
     EXPECT_NE(engine.nerd(0).mX, 100);  // it walked
 }
 
+// Actions hold the idle sounds back; a redraw, an unknown code, an idle
+// weapon step and a mere pointer motion do not.
+TEST(FrameLoop, OnlyThePlayersCommandsAndRunningWeaponsAreActions) {
+    struct Command {
+        uint32 code;
+        bool action;
+    };
+    const Command commands[] = {{FourCC("mArm"), true}, {FourCC("mFuz"), true},  {FourCC("mExp"), true},
+                                {FourCC("mElc"), true}, {FourCC("rdrw"), false}, {FourCC("cEnd"), false}};
+    for (const Command& c : commands) {
+        TestMoteur engine(0);
+        EXPECT_EQ(engine.runCommand(c.code, 0, 0), c.action) << std::hex << c.code;
+    }
+    struct Step {
+        int32 mode;
+        bool buttonDown;
+        bool action;
+    };
+    const Step steps[] = {{CMoteur::kFusil, true, false},    {CMoteur::kUzi, false, false},
+                          {CMoteur::kUzi, true, true},       {CMoteur::kRouleau, false, true},
+                          {CMoteur::kExplose, true, false},  {CMoteur::kElectro, true, false},
+#if ZORBALT_LEGACY
+                          {CMoteur::kCoca, false, false},
+#else
+                          {CMoteur::kCoca, false, true},
+#endif
+    };
+    for (const Step& s : steps) {
+        TestMoteur engine(0);
+        engine.mWeapon = s.mode;
+        engine.mouseMoved(300, 300, 1);
+        engine.mButtonDown = s.buttonDown;
+        EXPECT_EQ(engine.weaponStep(), s.action) << "mode " << s.mode << " button " << s.buttonDown;
+    }
+}
+
 TEST(FrameLoop, TheQuitSlotAsksTheApplicationAndKeepsTheMode) {
     RecordingApp app;
     TestMoteur engine(0);
