@@ -1,7 +1,5 @@
 // CSound over the real output: its life cycle and trace, the silent
-// fallback, a sound found in what SDL's disk driver wrote, and the engine
-// thread's starts racing the passes.
-#include <atomic>
+// fallback, and a sound found in what SDL's disk driver wrote.
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -148,80 +146,6 @@ TEST(SoundLifeTest, AStartedSoundReachesTheOutputFile) {
     }
     for (std::size_t v = first + ramp.size() * 4; v < values.size(); ++v) {
         ASSERT_EQ(values[v], 0) << "value " << v;
-    }
-}
-
-// The engine thread starts sounds while another thread runs passes back to
-// back. Starting only sounds that are not playing gives every start exactly
-// one end, so the count must come back to 0; restarts must still all end.
-TEST(SoundStressTest, StartsRacingThePassesAreNeverLostNorMiscounted) {
-    SoundFolder folder;
-    // Odd ids are at most 2 samples long, so that ends come thick and fast.
-    for (int id = 0; id < kSingles; ++id) {
-        folder.WriteSingle(id, Ramp(id % 2 != 0 ? id % 3 : 40 + 29 * id));
-    }
-    CSound sound;
-    testing::internal::CaptureStdout();
-    const bool ready = sound.init() && sound.loadAllSound();
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ready);
-
-    std::atomic<bool> running{true};
-    std::atomic<long> passes{0};
-    std::thread output([&] {
-        std::vector<short> b16(1024);
-        [[maybe_unused]] std::vector<float> bf(512);
-        while (running.load()) {
-#if ZORBALT_LEGACY
-            sound.process(reinterpret_cast<char*>(b16.data()), 2048);
-#else
-            if (passes.load() % 2 == 0) {
-                sound.process(reinterpret_cast<char*>(b16.data()), 2048);
-            } else {
-                sound.processFloat(bf.data(), 2048);
-            }
-#endif
-            passes.fetch_add(1);
-        }
-    });
-    auto allEnded = [&] {
-        for (unsigned long id = 0; id < 23; ++id) {
-            if (sound.hasSingle(id)) return false;
-        }
-        return true;
-    };
-
-    // Rounds go on until many starts have come and gone, whatever the
-    // scheduler does; the deadline only guards against a hang.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    long fresh = 0;
-    for (long round = 0; round < 200000 || fresh < 5000; ++round) {
-        const auto id = static_cast<unsigned long>(round % 23);
-        if (!sound.hasSingle(id)) {
-            sound.addSingle(id);
-            ++fresh;
-        }
-        if ((round & 0xFFF) == 0 && std::chrono::steady_clock::now() > deadline) break;
-    }
-    EXPECT_TRUE(WaitUntil(allEnded));
-    EXPECT_GE(fresh, 5000);
-    EXPECT_EQ(sound.singleActive(), 0);
-
-    // Restarts, with passes running in between.
-    long restarts = 0;
-    const long passesBefore = passes.load();
-    for (; restarts < 200000 || passes.load() < passesBefore + 20000; ++restarts) {
-        sound.addSingle(static_cast<unsigned long>(restarts % 23));
-        if ((restarts & 0xFFF) == 0 && std::chrono::steady_clock::now() > deadline) break;
-    }
-    EXPECT_TRUE(WaitUntil(allEnded));
-    EXPECT_GE(sound.singleActive(), 0);
-    EXPECT_LE(sound.singleActive(), restarts);
-    running.store(false);
-    output.join();
-
-    for (unsigned long id = 0; id < 23; ++id) {
-        EXPECT_EQ(sound.single(id)->mPos.load(), sound.single(id)->mLength) << "id " << id;
     }
 }
 

@@ -45,4 +45,14 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds
     return true;
 }
 
+// As WaitUntil, without sleeping: for following another thread pass by pass.
+template <class Pred>
+bool SpinUntil(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (unsigned long n = 0; !pred(); ++n) {
+        if ((n & 0x3FF) == 0 && std::chrono::steady_clock::now() > end) return false;
+    }
+    return true;
+}
+
 }  // namespace zorbalt::soundtest
