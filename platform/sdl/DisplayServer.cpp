@@ -137,6 +137,7 @@ bool DisplayServer::Start(std::string* reason) {
                     if (mFailure.empty()) mFailure = "no video device";
                     mState = State::kFailed;
                     mChanged.notify_all();
+                    SDL_TLSCleanup();  // SDL keeps its error text per thread
                     return;
                 }
                 KeepXErrorsNonFatal();
@@ -177,6 +178,7 @@ bool DisplayServer::Start(std::string* reason) {
             }
             mLoop->CloseAll();
             QuitSubsystems(SDL_INIT_VIDEO);
+            SDL_TLSCleanup();
         });
     }
     mChanged.wait(lock, [this] { return mState != State::kStarting; });

@@ -15,23 +15,28 @@ constexpr int kPointSize = 12;
 constexpr int32 kNominalWidth = 7;
 
 std::string FindSansSerif() {
+    // A configuration of our own, destroyed once the file is known, so that
+    // fontconfig holds nothing for the rest of the run.
     std::string path;
-    if (!FcInit()) return path;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (pattern == nullptr) return path;
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (match != nullptr) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-            path = reinterpret_cast<const char*>(file);
+    if (pattern != nullptr) {
+        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        if (match != nullptr) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+                path = reinterpret_cast<const char*>(file);
+            }
+            FcPatternDestroy(match);
         }
-        FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
     }
-    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 }  // namespace
