@@ -18,7 +18,7 @@ void BMenu::Internal::Changed() {
         std::lock_guard<std::mutex> guard(mutex);
         target = port;
     }
-    if (target) target->Post(zorbalt::platform::kWindowMenusChanged);
+    if (target) target->PostMenusChanged();
 }
 
 std::vector<BMenuItem*> BMenu::Internal::Items() const {

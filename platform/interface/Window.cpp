@@ -317,6 +317,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
             w.UpdateAll();
             return;
         case zorbalt::platform::kWindowMenusChanged:
+            w.port->MenusRedrawn();
             w.tracker->Redraw();
             return;
         case zorbalt::platform::kWindowMouseLeft:

@@ -2,6 +2,7 @@
 
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
+#include "platform/interface/InputMessages.h"
 
 namespace zorbalt::platform {
 
@@ -13,6 +14,11 @@ bool WindowPort::Post(BMessage* message) {
 bool WindowPort::Post(unsigned what) {
     BMessage message(what);
     return Post(&message);
+}
+
+void WindowPort::PostMenusChanged() {
+    if (mMenusPending.exchange(true, std::memory_order_acq_rel)) return;
+    if (!Post(kWindowMenusChanged)) mMenusPending.store(false, std::memory_order_release);
 }
 
 void WindowPort::Clear() {

@@ -46,7 +46,7 @@ int32 ButtonsOf(uint32 sdlState) {
 // request for a window that has just gone (a grab released on a window being
 // destroyed); such an error is harmless, so it is reported once and ignored.
 // Looked up at run time because SDL loads Xlib itself.
-int IgnoreXError(void*, void* e) {
+int IgnoreXError(void*, void*) {
     static std::atomic<bool> told{false};
     if (!told.exchange(true)) std::fprintf(stderr, "Zorbalt: the X server refused a request; going on\n");
     return 0;
