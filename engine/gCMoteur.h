@@ -123,6 +123,7 @@ private:
     // The first living nerd whose box holds the point; null if none.
     SNerd* nerdAt(long x, long y);
     bool runOver(long x1, long y1, long x2, long y2);
+    void endRun();
     void placeRouleau();
     void placeCoca();
     void drawPanel(long slot);

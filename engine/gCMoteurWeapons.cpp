@@ -171,20 +171,21 @@ bool CMoteur::runOver(long x1, long y1, long x2, long y2) {
 void CMoteur::avanceRouleau() {
     runOver(mRouleauX + 32L, mRouleauY + 32L, mRouleauX + 64L, mRouleauY + 64L);
     mRouleauX += 8;
-    if (mRouleauX > mScrollX + 640 || mRouleauX > 1216) {
-        changementArme(0);
-        ++mShots;
-        mScoreChanged = true;
-    }
+    if (mRouleauX > mScrollX + 640 || mRouleauX > 1216) endRun();
 }
 
 void CMoteur::avanceCoca() {
     runOver(mCocaX + 32L, mCocaY + 32L, mCocaX + 64L, mCocaY + 64L);
     mCocaY += 32;
     if (mCocaY > mScrollY + 352 || mCocaY > 656) {
-        changementArme(0);
-        ++mShots;
         mCocaY = 0;
-        mScoreChanged = true;
+        endRun();
     }
+}
+
+// A roller or can run counts one shot when it ends, and gives the rifle back.
+void CMoteur::endRun() {
+    changementArme(0);
+    ++mShots;
+    mScoreChanged = true;
 }

@@ -152,6 +152,7 @@ TEST(EngineLoop, TheRollerSoundIsNeverCutOffAndStartsAgainOnceDone) {
     engine.mSoundOn = true;
     ASSERT_TRUE(engine.init());
     engine.mSound.start();
+    engine.keepOnly({});  // no death cry to count
     engine.mScrollX = 0;  // the longest run: 81 steps
     engine.changementArme(4);
     engine.weaponStep();
