@@ -176,6 +176,9 @@ struct LzwOptions {
     bool leadingClear = true;
     long pixelsBeforeEnd = -1;  // end code after that many pixels
     long pixelsBeforeBadCode = -1;
+    int minCodeSize = 0;        // 0: the usual one for the colour table
+    long literalAt = -1;        // this pixel written as a literal code...
+    int literal = 0;            // ...of this value instead
 };
 
 class LzwWriter {
@@ -202,6 +205,15 @@ public:
         int current = pixels[0];
         for (long i = 1; i < count; ++i) {
             const int c = pixels[static_cast<size_t>(i)];
+            if (i == options.literalAt) {
+                put(current, width());
+                ++codes;
+                put(options.literal, width());
+                ++codes;
+                put(end, width());
+                if (mBitCount > 0) mBytes.push_back(static_cast<uint8_t>(mBits));
+                return mBytes;
+            }
             auto found = table.find({current, c});
             if (found != table.end()) {
                 current = found->second;
@@ -267,7 +279,7 @@ Bytes handMade(const Picture& p, bool interlaced, const LzwOptions& options) {
     put16(out, p.width);
     put16(out, p.height);
     out.push_back(interlaced ? 0x40 : 0x00);
-    const int minCode = p.bitsPerPixel < 2 ? 2 : p.bitsPerPixel;
+    const int minCode = options.minCodeSize > 0 ? options.minCodeSize : std::max(2, p.bitsPerPixel);
     out.push_back(static_cast<uint8_t>(minCode));
     Bytes stream;
     if (interlaced) {
@@ -390,6 +402,16 @@ int main(int argc, char** argv) {
     LzwOptions bad;
     bad.pixelsBeforeBadCode = 37;
     save(dir, "code_above_next.gif", handMade(small, false, bad));
+
+    // Wider codes than the colour table needs (as some encoders write):
+    // the same pixels; a literal past 255 is damage.
+    save(dir, "good_small.gif", handMade(small, false, {}));
+    LzwOptions wide;
+    wide.minCodeSize = 9;
+    save(dir, "wide_codes.gif", handMade(small, false, wide));
+    wide.literalAt = 37;
+    wide.literal = 300;
+    save(dir, "wide_codes_bad_literal.gif", handMade(small, false, wide));
 
     // Cut inside the pixel data, not at a block boundary.
     save(dir, "truncated.gif", Bytes(noisy.begin(), noisy.begin() + static_cast<long>(noisy.size() / 2 + 7)));

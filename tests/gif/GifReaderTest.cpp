@@ -262,6 +262,25 @@ TEST(GifReader, DamagedCodeStreamsKeepTheRowsBeforeTheDamage) {
     }
 }
 
+// Minimum code size 9 for an 8-colour picture: codes are wider, pixels the
+// same; a literal past 255 is no colour index and ends the image.
+TEST(GifReader, WideCodesGiveTheSamePixelsAndRejectLiteralsPast255) {
+    const Decoded expected = Decode(LoadFixture("good_small.gif"), true);
+    ASSERT_TRUE(expected.ok);
+    const Decoded wide = Decode(LoadFixture("wide_codes.gif"), true);
+    EXPECT_TRUE(wide.ok);
+    EXPECT_EQ(wide.log, "");
+    EXPECT_EQ(wide.pixels, expected.pixels);
+
+    const Bytes file = LoadFixture("wide_codes_bad_literal.gif");
+    const Decoded bad = Decode(file, true);
+    EXPECT_TRUE(bad.ok);
+    EXPECT_EQ(bad.log, LogLine("GIF Decoding Error", static_cast<long>(file.size()) - 2));
+    ASSERT_EQ(bad.pixels.size(), expected.pixels.size());
+    EXPECT_TRUE(std::equal(bad.pixels.begin(), bad.pixels.begin() + 2 * 15, expected.pixels.begin()));
+    EXPECT_TRUE(std::all_of(bad.pixels.begin() + 2 * 15, bad.pixels.end(), [](uint8_t b) { return b == 0; }));
+}
+
 TEST(GifReader, InterlacedDamageEndsEveryLaterPassAtOnce) {
     const Bytes file = LoadFixture("early_end_interlaced.gif");
     const Decoded d = Decode(file, true);
