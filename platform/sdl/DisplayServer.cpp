@@ -16,6 +16,7 @@
 #include "platform/interface/SystemColorMap.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/interface/WindowPort.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
 
@@ -73,19 +74,21 @@ struct DisplayServer::Entry {
     bool shown = false;
     bool exposed = true;
     int32 restoreFocus = 0;  // the window to give the keyboard back to
+    uint32 lut[256] = {};    // system colour index to the texture's pixel
     std::shared_ptr<WindowCanvas> canvas;
     std::shared_ptr<WindowPort> port;
 };
 
 // State only the server's thread touches.
 struct DisplayServer::Loop {
+    explicit Loop(DisplayServer& owner) : server(owner) {}
+    DisplayServer& server;
     std::map<int32, Entry> entries;
     int32 nextId = 1;
     int32 pressedId = 0;  // the window that took the press, while a button is held
     int32 buttons = 0;
     int32 focusId = 0;
     int32 lastActiveId = 0;  // the last plain window shown or focused
-    uint32 lut[256] = {};
     // A printable key waits for its text from SDL's text input.
     bool keyPending = false;
     int32 pendingWindow = 0;
@@ -121,7 +124,7 @@ bool DisplayServer::Start(std::string* reason) {
     std::unique_lock<std::mutex> lock(mMutex);
     if (mState == State::kIdle) {
         mState = State::kStarting;
-        mLoop = std::make_unique<Loop>();
+        mLoop = std::make_unique<Loop>(*this);
         mThread = std::thread([this] {
             // Ctrl+C stays the process's, not a desktop quit event.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -142,11 +145,6 @@ bool DisplayServer::Start(std::string* reason) {
                 }
                 KeepXErrorsNonFatal();
                 mWakeEvent.store(SDL_RegisterEvents(1), std::memory_order_release);
-                const auto& map = SystemColorMap();
-                for (int i = 0; i < 256; ++i) {
-                    mLoop->lut[i] = 0xff000000u | (uint32(map[i].red) << 16) |
-                                    (uint32(map[i].green) << 8) | uint32(map[i].blue);
-                }
                 mState = State::kRunning;
                 mRunning.store(true, std::memory_order_release);
                 mChanged.notify_all();
@@ -294,8 +292,18 @@ int32 DisplayServer::OpenWindow(const WindowSpec& spec, std::shared_ptr<WindowCa
             }
         }
         if (entry.renderer != nullptr) {
-            entry.texture = SDL_CreateTexture(entry.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, width, height);
+            // The window's own format, opaque: the software renderer then
+            // copies rows instead of blending or converting every pixel.
+            uint32 format = SDL_GetWindowPixelFormat(entry.window);
+            if (SDL_BITSPERPIXEL(format) != 32 || SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGB888;
+            entry.texture = SDL_CreateTexture(entry.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+            SDL_PixelFormat* pixels = SDL_AllocFormat(format);
+            if (entry.texture != nullptr && pixels != nullptr) {
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+                const auto& map = SystemColorMap();
+                for (int i = 0; i < 256; ++i) entry.lut[i] = SDL_MapRGB(pixels, map[i].red, map[i].green, map[i].blue);
+            }
+            if (pixels != nullptr) SDL_FreeFormat(pixels);
         }
         if (entry.texture == nullptr) {
             failure = SDL_GetError();
@@ -421,6 +429,7 @@ void DisplayServer::Loop::Present(Entry& entry) {
     if (canvas.Held()) return;
     if (!canvas.TakeDirty() && !entry.exposed) return;
     entry.exposed = false;
+    const bigtime_t start = system_time();
     void* memory = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(entry.texture, nullptr, &memory, &pitch) != 0) return;
@@ -435,11 +444,11 @@ void DisplayServer::Loop::Present(Entry& entry) {
             auto* dst = reinterpret_cast<uint32*>(static_cast<uint8*>(memory) + size_t(y) * size_t(pitch));
             const uint8* src = content + size_t(y) * size_t(width);
             if (overlay == nullptr) {
-                for (int32 x = 0; x < width; ++x) dst[x] = lut[src[x]];
+                for (int32 x = 0; x < width; ++x) dst[x] = entry.lut[src[x]];
             } else {
                 const uint8* over = overlay + size_t(y) * size_t(width);
                 for (int32 x = 0; x < width; ++x) {
-                    dst[x] = lut[over[x] != kSystemTransparentIndex ? over[x] : src[x]];
+                    dst[x] = entry.lut[over[x] != kSystemTransparentIndex ? over[x] : src[x]];
                 }
             }
         }
@@ -447,6 +456,8 @@ void DisplayServer::Loop::Present(Entry& entry) {
     SDL_UnlockTexture(entry.texture);
     SDL_RenderCopy(entry.renderer, entry.texture, nullptr, nullptr);
     SDL_RenderPresent(entry.renderer);
+    server.mLastPresent.store(system_time() - start, std::memory_order_release);
+    server.mPresents.fetch_add(1, std::memory_order_acq_rel);
 }
 
 BPoint DisplayServer::Loop::ContentPoint(const Entry& entry, uint32 sdlWindowId, int32 x, int32 y) {

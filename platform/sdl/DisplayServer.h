@@ -58,6 +58,11 @@ public:
     // Ends the server's thread and video (at exit).
     void Stop();
 
+    // How long the last presentation of a canvas took, from converting its
+    // pixels to handing the picture to the desktop (for the benchmark).
+    bigtime_t LastPresentTime() const { return mLastPresent.load(std::memory_order_acquire); }
+    uint64 PresentCount() const { return mPresents.load(std::memory_order_acquire); }
+
 private:
     DisplayServer() = default;
     struct Entry;
@@ -76,6 +81,8 @@ private:
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mWakePending{false};
     std::atomic<uint32> mWakeEvent{0};
+    std::atomic<bigtime_t> mLastPresent{0};
+    std::atomic<uint64> mPresents{0};
     std::unique_ptr<Loop> mLoop;  // the server thread's own state
 };
 

@@ -95,6 +95,9 @@ AlertRecord AlertWindowRecord(BWindow* alertWindow) {
     return record;
 }
 
+bigtime_t LastPresentTime() { return sdl::DisplayServer::Instance().LastPresentTime(); }
+uint64 PresentCount() { return sdl::DisplayServer::Instance().PresentCount(); }
+
 void StopDisplay() { sdl::DisplayServer::Instance().Stop(); }
 
 int32 DisplayScale(BWindow* window) {

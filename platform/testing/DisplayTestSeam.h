@@ -47,6 +47,10 @@ AlertRecord AlertWindowRecord(BWindow* alertWindow);
 // Closes every desktop window and ends the display (before a test's own X
 // server goes away). Windows made afterwards fail as without a display.
 void StopDisplay();
+// The time the display took to present the last changed window picture,
+// and how many it has presented (benchmarks only).
+bigtime_t LastPresentTime();
+uint64 PresentCount();
 // The whole-number scale the window is shown at on the desktop.
 int32 DisplayScale(BWindow* window);
 

@@ -215,6 +215,7 @@ TEST_F(MenuTest, MarksAndDisabledItemsShowAndFollowChangesFromAnyThread) {
     EXPECT_FALSE(has(RowPart(pixels, 2, 2, 18), ink)) << "unmarked";
     EXPECT_TRUE(has(RowPart(pixels, 4, 20, 60), ink)) << "enabled";
     Click(ItemCentre(4));
+    ASSERT_TRUE(Sync(window));
     EXPECT_EQ(Received(receiver), (std::vector<uint32>{kFull}));
 }
 
