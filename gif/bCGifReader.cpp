@@ -20,8 +20,8 @@ constexpr int32 kMaxCodes = 4096;
 constexpr int32 kMapSize = 256;
 constexpr int32 kStackStep = 4200;
 
-// A 12-bit code names a string of at most 4096 pixels, so no byte of LZW
-// data yields more than 4096 * 8 / 12 pixels. An image that claims more
+// A code of n bits names a string shorter than 2^n pixels, so no byte of
+// LZW data yields more than 4096 * 8 / 12 pixels. An image that claims more
 // than the rest of the stream could fill is refused before anything is
 // allocated for it.
 constexpr int64 kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
@@ -106,7 +106,6 @@ bool CGifReader::decoder(const unsigned char* data, long size, unsigned char*& p
             mStackSize = 2 * kStackStep;
         }
     }
-    mStackTop = 0;
 
     CalcCmap();
     if (mInterlaced) {
@@ -167,17 +166,22 @@ int32 CGifReader::OpenScreen() {
     const uint8 packed = bytes[4];
     if (bytes[6] != 0) return kGifStructError;
     if ((packed & 0x80) != 0) {
-        if (mGlobalMap == nullptr) mGlobalMap = new (std::nothrow) rgb_color[kMapSize]();
-        // Silent, like every allocation failure.
-        if (mGlobalMap == nullptr) return kGifNoData;
-        mGlobalCount = static_cast<int16>(2 << (packed & 0x07));
-        const int32 status = LoadColormap(mGlobalMap, mGlobalCount);
+        const int32 status = LoadTable(mGlobalMap, mGlobalCount, packed);
         if (status != kGifOk) return status;
     } else {
         mGlobalCount = 0;
     }
     mScreenOpened = true;
     return kGifOk;
+}
+
+// A colour table of the size the packed byte declares, into a 256-entry
+// table made on first use.
+int32 CGifReader::LoadTable(rgb_color*& map, int16& count, uint8 packed) {
+    if (map == nullptr) map = new (std::nothrow) rgb_color[kMapSize]();
+    if (map == nullptr) return kGifNoData;  // silent, like every allocation failure
+    count = static_cast<int16>(2 << (packed & 0x07));
+    return LoadColormap(map, count);
 }
 
 int32 CGifReader::LoadColormap(rgb_color* map, int32 count) {
@@ -214,10 +218,7 @@ int32 CGifReader::OpenImage() {
     mInterlaced = (packed & 0x40) != 0;
     mHasLocalMap = (packed & 0x80) != 0;
     if (mHasLocalMap) {
-        if (mLocalMap == nullptr) mLocalMap = new (std::nothrow) rgb_color[kMapSize]();
-        if (mLocalMap == nullptr) return kGifNoData;
-        mLocalCount = static_cast<int16>(2 << (packed & 0x07));
-        const int32 status = LoadColormap(mLocalMap, mLocalCount);
+        const int32 status = LoadTable(mLocalMap, mLocalCount, packed);
         if (status != kGifOk) return status;
     } else {
         mLocalCount = 0;

@@ -33,6 +33,7 @@ protected:
     int32 OpenScreen();
     int32 OpenImage();
     int32 LoadColormap(rgb_color* map, int32 count);
+    int32 LoadTable(rgb_color*& map, int16& count, uint8 packed);
     int32 SautExtension();
     int32 ReadDataBlock();
     int32 Read(const uint8** data, int32 wanted);

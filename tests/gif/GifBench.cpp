@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gif/bCGifReader.h"
+#include "tests/gif/GiflibReference.h"
 
 namespace {
 
@@ -86,19 +87,6 @@ uint8_t photo(int x, int y) {
     return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }
 
-struct Source {
-    const Bytes* data;
-    size_t at;
-};
-
-int readFrom(GifFileType* gif, GifByteType* into, int length) {
-    auto* s = static_cast<Source*>(gif->UserData);
-    const size_t n = std::min(static_cast<size_t>(length), s->data->size() - s->at);
-    std::memcpy(into, s->data->data() + s->at, n);
-    s->at += n;
-    return static_cast<int>(n);
-}
-
 uint32_t decodeZorbalt(const Bytes& file, bool raw) {
     CGifReader reader;
     unsigned char palette[768];
@@ -113,13 +101,13 @@ uint32_t decodeZorbalt(const Bytes& file, bool raw) {
 }
 
 uint32_t decodeGiflib(const Bytes& file) {
-    Source source{&file, 0};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, readFrom, &error);
+    GiflibSource source{&file, 0};
+    GifFileType* gif = OpenGiflib(source);
     if (gif == nullptr || DGifSlurp(gif) != GIF_OK) std::abort();
     const SavedImage& image = gif->SavedImages[0];
     const long count = static_cast<long>(image.ImageDesc.Width) * image.ImageDesc.Height;
     const uint32_t check = image.RasterBits[count / 2] + image.RasterBits[count - 1];
+    int error = 0;
     DGifCloseFile(gif, &error);
     return check;
 }

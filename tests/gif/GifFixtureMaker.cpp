@@ -5,16 +5,18 @@
 //   gif_fixture_maker tests/gif/fixtures
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/gif/GiflibReference.h"
 
 namespace {
 
@@ -305,24 +307,11 @@ Bytes handMade(const Picture& p, bool interlaced, const LzwOptions& options) {
     return out;
 }
 
-struct ReadState {
-    const Bytes* data;
-    size_t at;
-};
-
-int readFromBytes(GifFileType* gif, GifByteType* into, int length) {
-    auto* s = static_cast<ReadState*>(gif->UserData);
-    const size_t n = std::min(static_cast<size_t>(length), s->data->size() - s->at);
-    std::memcpy(into, s->data->data() + s->at, n);
-    s->at += n;
-    return static_cast<int>(n);
-}
-
 // A hand-made stream must decode in giflib to the picture it was made from.
 void verifyWithGiflib(const Bytes& file, const Picture& expected, const char* name) {
-    ReadState state{&file, 0};
+    GiflibSource source{&file, 0};
     int error = 0;
-    GifFileType* gif = DGifOpen(&state, readFromBytes, &error);
+    GifFileType* gif = OpenGiflib(source);
     if (gif == nullptr || DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
         die(std::string("giflib cannot read ") + name);
     }

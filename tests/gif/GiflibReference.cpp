@@ -1,19 +1,12 @@
 #include "tests/gif/GiflibReference.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-struct Source {
-    const std::vector<uint8_t>* data;
-    size_t at;
-};
-
 int readFrom(GifFileType* gif, GifByteType* into, int length) {
-    auto* s = static_cast<Source*>(gif->UserData);
+    auto* s = static_cast<GiflibSource*>(gif->UserData);
     const size_t n = std::min(static_cast<size_t>(length), s->data->size() - s->at);
     std::memcpy(into, s->data->data() + s->at, n);
     s->at += n;
@@ -33,15 +26,19 @@ std::vector<uint8_t> rgbOf(const ColorMapObject* map) {
 
 }  // namespace
 
+GifFileType* OpenGiflib(GiflibSource& source) {
+    int error = 0;
+    return DGifOpen(&source, readFrom, &error);
+}
+
 bool ReferenceImage::complete() const {
     return found && std::all_of(rowDecoded.begin(), rowDecoded.end(), [](bool b) { return b; });
 }
 
 ReferenceImage DecodeWithGiflib(const std::vector<uint8_t>& file, int index) {
     ReferenceImage out;
-    Source source{&file, 0};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, readFrom, &error);
+    GiflibSource source{&file, 0};
+    GifFileType* gif = OpenGiflib(source);
     if (gif == nullptr) return out;
     out.opened = true;
     out.globalRgb = rgbOf(gif->SColorMap);
@@ -91,6 +88,7 @@ ReferenceImage DecodeWithGiflib(const std::vector<uint8_t>& file, int index) {
         }
         break;
     }
+    int error = 0;
     DGifCloseFile(gif, &error);
     return out;
 }

@@ -1,8 +1,18 @@
 // giflib as the reference decoder of the reader tests and the benchmark.
 #pragma once
 
+#include <gif_lib.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// giflib reading from bytes in memory.
+struct GiflibSource {
+    const std::vector<uint8_t>* data;
+    size_t at;
+};
+GifFileType* OpenGiflib(GiflibSource& source);
 
 struct ReferenceImage {
     bool opened = false;       // header and screen read
