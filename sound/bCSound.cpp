@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/app/Application.h"
 #include "platform/storage/AppInfo.h"
 #include "platform/storage/Entry.h"
@@ -56,11 +60,71 @@ inline short limit16(int value) {
                                                  : (value < kSampleMin ? kSampleMin : value));
 }
 
+// Adds each of n samples to the next 4 values of out, limited to
+// -32767..32767. SSE2 takes 4 samples a step: its saturating add limits to
+// -32768..32767, and the max then raises -32768 to -32767, which is exactly
+// the 32-bit sum limited.
+void mix16(short* out, const short* src, unsigned long n) {
+    unsigned long k = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi16(kSampleMin);
+    for (; k + 4 <= n; k += 4) {
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i pairs = _mm_unpacklo_epi16(s, s);
+        auto* o = reinterpret_cast<__m128i*>(out + 4 * k);
+        const __m128i a = _mm_adds_epi16(_mm_loadu_si128(o), _mm_unpacklo_epi32(pairs, pairs));
+        const __m128i b = _mm_adds_epi16(_mm_loadu_si128(o + 1), _mm_unpackhi_epi32(pairs, pairs));
+        _mm_storeu_si128(o, _mm_max_epi16(a, low));
+        _mm_storeu_si128(o + 1, _mm_max_epi16(b, low));
+    }
+#endif
+    for (; k < n; ++k) {
+        const int sample = src[k];
+        short* o = out + 4 * k;
+        o[0] = limit16(o[0] + sample);
+        o[1] = limit16(o[1] + sample);
+        o[2] = limit16(o[2] + sample);
+        o[3] = limit16(o[3] + sample);
+    }
+}
+
 #if !ZORBALT_LEGACY
 constexpr float kFloatScale = 0.000030517578125f;  // 1/32768
 
 inline float limitFloat(float value) {
     return value > 1.0f ? 1.0f : (value < -1.0f ? -1.0f : value);
+}
+
+// As mix16 for float output scaled by 1/32768 and limited to -1.0..1.0. The
+// scaling and the sums are the same single-precision steps either way.
+void mixFloat(float* out, const short* src, unsigned long n) {
+    unsigned long k = 0;
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(kFloatScale);
+    const __m128 high = _mm_set1_ps(1.0f);
+    const __m128 low = _mm_set1_ps(-1.0f);
+    for (; k + 4 <= n; k += 4) {
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i wide = _mm_srai_epi32(_mm_unpacklo_epi16(s, s), 16);
+        const __m128 samples = _mm_mul_ps(_mm_cvtepi32_ps(wide), scale);
+        float* o = out + 4 * k;
+        const __m128 each[4] = {
+            _mm_shuffle_ps(samples, samples, 0x00), _mm_shuffle_ps(samples, samples, 0x55),
+            _mm_shuffle_ps(samples, samples, 0xAA), _mm_shuffle_ps(samples, samples, 0xFF)};
+        for (int j = 0; j < 4; ++j) {
+            const __m128 sum = _mm_add_ps(_mm_loadu_ps(o + 4 * j), each[j]);
+            _mm_storeu_ps(o + 4 * j, _mm_min_ps(_mm_max_ps(sum, low), high));
+        }
+    }
+#endif
+    for (; k < n; ++k) {
+        const float sample = static_cast<float>(src[k]) * kFloatScale;
+        float* o = out + 4 * k;
+        o[0] = limitFloat(o[0] + sample);
+        o[1] = limitFloat(o[1] + sample);
+        o[2] = limitFloat(o[2] + sample);
+        o[3] = limitFloat(o[3] + sample);
+    }
 }
 #endif
 
@@ -379,15 +443,7 @@ void CSound::process(char* buffer, long size) {
         if (!beginRecord(sound, state, pos)) continue;
         const unsigned long left = sound.mLength - pos;
         const unsigned long n = (left < room ? left : room) / 2;
-        const short* src = sound.mData + pos / 2;
-        for (unsigned long k = 0; k < n; ++k) {
-            const int sample = src[k];
-            short* o = out + 4 * k;
-            o[0] = limit16(o[0] + sample);
-            o[1] = limit16(o[1] + sample);
-            o[2] = limit16(o[2] + sample);
-            o[3] = limit16(o[3] + sample);
-        }
+        mix16(out, sound.mData + pos / 2, n);
         endRecord(sound, state, pos + static_cast<uint32>(2 * n));
     }
 }
@@ -411,15 +467,7 @@ void CSound::processFloat(float* buffer, long size) {
         if (!beginRecord(sound, state, pos)) continue;
         const unsigned long left = (sound.mLength - pos) / 2;
         const unsigned long n = left < room ? left : room;
-        const short* src = sound.mData + pos / 2;
-        for (unsigned long k = 0; k < n; ++k) {
-            const float sample = static_cast<float>(src[k]) * kFloatScale;
-            float* o = buffer + 4 * k;
-            o[0] = limitFloat(o[0] + sample);
-            o[1] = limitFloat(o[1] + sample);
-            o[2] = limitFloat(o[2] + sample);
-            o[3] = limitFloat(o[3] + sample);
-        }
+        mixFloat(buffer, sound.mData + pos / 2, n);
         endRecord(sound, state, pos + static_cast<uint32>(2 * n));
     }
 }

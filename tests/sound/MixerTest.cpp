@@ -102,11 +102,14 @@ TEST_F(MixerTest, OutputCallbackRunsThePassOfItsSampleType) {
     EXPECT_FALSE(mSound.hasSingle(0));
 }
 
-// Ids 0 to 9 are one sample each, so every row's sounds end in its pass.
+// Ids 0 to 9 are five samples of one value each, so every row's sounds end
+// in its pass, and both the four-at-a-time and the one-at-a-time steps are
+// checked.
 TEST_F(MixerTest, SumsAreLimitedNeverWrapped) {
+    constexpr int kSamples = 5;
     Load([](SoundFolder& f) {
         const signed char v[] = {117, 117, -117, -117, -128, 1, 116, 116, -116, -116};
-        for (int id = 0; id < 10; ++id) f.WriteSingle(id, {v[id]});
+        for (int id = 0; id < 10; ++id) f.WriteSingle(id, std::vector<signed char>(kSamples, v[id]));
     });
     struct Case16 {
         std::vector<unsigned long> ids;
@@ -119,13 +122,14 @@ TEST_F(MixerTest, SumsAreLimitedNeverWrapped) {
         {{4}, 0, -32767},        // even for one sound at -32768
         {{5}, 1000, 1256},       // added to what the buffer holds
         {{5}, 32767, 32767},
+        {{5}, -32768, -32512},
     };
     for (const Case16& c : cases16) {
         SCOPED_TRACE("16-bit, first id " + std::to_string(c.ids[0]));
         for (unsigned long id : c.ids) mSound.addSingle(id);
         const std::vector<short> b = Pass16(c.prefill);
-        for (int v = 0; v < 4; ++v) EXPECT_EQ(b[v], c.expected);
-        EXPECT_EQ(b[4], c.prefill);
+        for (int v = 0; v < 4 * kSamples; ++v) EXPECT_EQ(b[v], c.expected) << "value " << v;
+        EXPECT_EQ(b[4 * kSamples], c.prefill);
         EXPECT_EQ(mSound.singleActive(), 0);
     }
 #if !ZORBALT_LEGACY
@@ -144,8 +148,8 @@ TEST_F(MixerTest, SumsAreLimitedNeverWrapped) {
         SCOPED_TRACE("float, first id " + std::to_string(c.ids[0]));
         for (unsigned long id : c.ids) mSound.addSingle(id);
         const std::vector<float> b = PassFloat(c.prefill);
-        for (int v = 0; v < 4; ++v) EXPECT_EQ(b[v], c.expected);
-        EXPECT_EQ(b[4], 0.0f);
+        for (int v = 0; v < 4 * kSamples; ++v) EXPECT_EQ(b[v], c.expected) << "value " << v;
+        EXPECT_EQ(b[4 * kSamples], 0.0f);
         EXPECT_EQ(mSound.singleActive(), 0);
     }
 #endif

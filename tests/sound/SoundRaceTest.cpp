@@ -28,23 +28,25 @@ std::vector<signed char> Ramp(int samples) {
 // Runs passes back to back, as the output's thread would, and counts them.
 class PassThread {
 public:
-    PassThread(CSound& sound, bool mixTypes) : mThread([this, &sound, mixTypes] {
-        std::vector<short> b16(kPassBytes / 2);
-        [[maybe_unused]] std::vector<float> bf(kPassBytes / 4);
-        while (mRunning.load()) {
+    PassThread(CSound& sound, bool mixTypes)
+        : mMixTypes(mixTypes), mThread([this, &sound] {
+              std::vector<short> b16(kPassBytes / 2);
+              [[maybe_unused]] std::vector<float> bf(kPassBytes / 4);
+              while (mRunning.load()) {
+                  const bool floatPass = mMixTypes && mPasses.load() % 2 != 0;
 #if !ZORBALT_LEGACY
-            if (mixTypes && mPasses.load() % 2 != 0) {
-                sound.processFloat(bf.data(), kPassBytes);
-                mPasses.fetch_add(1);
-                continue;
-            }
+                  if (floatPass) {
+                      sound.processFloat(bf.data(), kPassBytes);
+                  } else {
+                      sound.process(reinterpret_cast<char*>(b16.data()), kPassBytes);
+                  }
+#else
+                  static_cast<void>(floatPass);  // no float pass in this build
+                  sound.process(reinterpret_cast<char*>(b16.data()), kPassBytes);
 #endif
-            sound.process(reinterpret_cast<char*>(b16.data()), kPassBytes);
-            mPasses.fetch_add(1);
-        }
-    }) {
-        static_cast<void>(mixTypes);
-    }
+                  mPasses.fetch_add(1);
+              }
+          }) {}
     ~PassThread() {
         mRunning.store(false);
         mThread.join();
@@ -55,6 +57,7 @@ public:
     long passes() const { return mPasses.load(); }
 
 private:
+    const bool mMixTypes;
     std::atomic<bool> mRunning{true};
     std::atomic<long> mPasses{0};
     std::thread mThread;
