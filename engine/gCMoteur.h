@@ -76,7 +76,9 @@ protected:
     void tirExplose(long x, long y);
     void electrocuter(long x, long y);
     void avanceRouleau();
-    void avanceCoca();
+#if !ZORBALT_LEGACY
+    void avanceCoca();  // the legacy build's can never falls
+#endif
 
     void tryScroll();
 

@@ -174,6 +174,7 @@ void CMoteur::avanceRouleau() {
     if (mRouleauX > mScrollX + 640 || mRouleauX > 1216) endRun();
 }
 
+#if !ZORBALT_LEGACY
 void CMoteur::avanceCoca() {
     runOver(mCocaX + 32L, mCocaY + 32L, mCocaX + 64L, mCocaY + 64L);
     mCocaY += 32;
@@ -182,6 +183,7 @@ void CMoteur::avanceCoca() {
         endRun();
     }
 }
+#endif
 
 // A roller or can run counts one shot when it ends, and gives the rifle back.
 void CMoteur::endRun() {

@@ -12,7 +12,9 @@ class TestMoteur : public CMoteur {
 public:
     using CMoteur::boucleMoteur;
     using CMoteur::bougeTortues;
+#if !ZORBALT_LEGACY
     using CMoteur::avanceCoca;
+#endif
     using CMoteur::avanceRouleau;
     using CMoteur::changementArme;
     using CMoteur::electrocuter;

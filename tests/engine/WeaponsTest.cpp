@@ -192,6 +192,7 @@ TEST(Roller, TheRandomRowIsDrawnAsTheBuildDid) {
     }
 }
 
+#if !ZORBALT_LEGACY
 TEST(Can, FallsInThePointersColumnAndEndsAfter21Steps) {
     TestMoteur engine(2);
     engine.mScrollX = 640;
@@ -216,6 +217,7 @@ TEST(Can, FallsInThePointersColumnAndEndsAfter21Steps) {
     EXPECT_EQ(engine.mShots, 1u);
     EXPECT_EQ(engine.mWeapon, CMoteur::kFusil);
 }
+#endif
 
 TEST(Can, AColumnOffTheRightOrFromOutsideIsRandom) {
     struct Case {
