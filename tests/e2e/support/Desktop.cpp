@@ -71,8 +71,11 @@ bool Desktop::geometry(const std::string& window, WindowGeometry& g) {
     return g.width > 0 && g.height > 0;
 }
 
+// Without --sync: it waits for the pointer to move, forever when it is
+// already there. The server handles each request before the next command's,
+// so a click that follows still lands where the pointer went.
 bool Desktop::moveMouse(int x, int y) {
-    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    return xdotool({"mousemove", std::to_string(x), std::to_string(y)});
 }
 
 bool Desktop::click(int x, int y, int button) {
