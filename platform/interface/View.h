@@ -1,6 +1,9 @@
 // BView: a rectangle of a window with its own coordinate system, scroll
 // origin and hooks. Hooks run on the window's thread; other threads touch a
-// view only with its window locked.
+// view only with its window locked. Mouse hooks get view coordinates; the
+// window's message keeps "where" in window coordinates and carries the
+// view's point as "be:view_where". AttachedToWindow runs within AddChild,
+// on the caller's thread (which holds the window lock), as it always did.
 #pragma once
 
 #include <memory>

@@ -216,6 +216,36 @@ TEST_F(DesktopTest, ClicksKeysMenusAndAlertsOnARealDesktop) {
     shot = Screenshot();
     EXPECT_TRUE(Same(At(shot, screenX(400), screenY(400)), MapColor(0, 255, 0)));
 
+    // A function key: its byte and its old scan code.
+    ASSERT_TRUE(Xdotool("key F3"));
+    ASSERT_TRUE(Eventually([&] {
+        for (const HookCall& call : view->Take()) {
+            if (call.hook == "key") {
+                EXPECT_EQ(call.bytes, std::string(1, char(B_FUNCTION_KEY)));
+                EXPECT_EQ(call.key, B_F3_KEY);
+                return true;
+            }
+        }
+        return false;
+    }));
+
+    // A press in the view, released far outside the window, still ends there.
+    const int ups = window->mouseUps.load();
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(screenX(300)) + " " + std::to_string(screenY(300)) +
+                        " mousedown 1 mousemove " + std::to_string(kScreenW - 5) + " " +
+                        std::to_string(kScreenH - 5) + " mouseup 1"));
+    ASSERT_TRUE(Eventually([&] { return window->mouseUps.load() == ups + 1; }));
+    bool viewSawRelease = false;
+    for (const HookCall& call : view->Take()) viewSawRelease = viewSawRelease || call.hook == "up";
+    EXPECT_TRUE(viewSawRelease);
+    ASSERT_TRUE(Xdotool("mousemove " + std::to_string(screenX(300)) + " " + std::to_string(screenY(300)) + " type g"));
+    ASSERT_TRUE(Eventually([&] {
+        for (const HookCall& call : view->Take()) {
+            if (call.hook == "key" && call.bytes == "g") return true;
+        }
+        return false;
+    }));  // the press painted the view blue; green again
+
     // The menu: open with a click, it shows below the bar; Escape closes it.
     ASSERT_TRUE(Xdotool("mousemove " + std::to_string(screenX(12)) + " " + std::to_string(screenY(9)) + " click 1"));
     ASSERT_TRUE(Eventually([&] {
