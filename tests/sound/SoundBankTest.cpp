@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/Application.h"
+#include "platform/testing/ProgramPathOverride.h"
 #include "sound/bCSound.h"
 #include "tests/sound/SoundFolder.h"
 
@@ -187,6 +189,25 @@ TEST(SoundBankTest, AFileThatCannotBeReadFailsTheLoadWithoutHanging) {
         EXPECT_FALSE(sound.loadAllSound());
         testing::internal::GetCapturedStdout();
     }
+}
+
+// The folder the build generates beside the programs fits the loader.
+TEST(SoundBankTest, TheGeneratedSoundFolderLoads) {
+    zorbalt::platform::testing::SetProgramFilePath(ZORBALT_PROGRAM_DIR "/zorbalt");
+    {
+        BApplication app("application/x-qwex-zorbalt");
+        CSound sound;
+        testing::internal::CaptureStdout();
+        const bool loaded = sound.init() && sound.loadAllSound();
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(sound.singleCount(), 23u);
+        EXPECT_EQ(sound.repeatCount(), 2u);
+        for (unsigned long id = 0; id < sound.singleCount(); ++id) {
+            EXPECT_GT(sound.single(id)->mLength, 0u) << "id " << id;
+        }
+    }
+    zorbalt::platform::testing::SetProgramFilePath(nullptr);
 }
 
 }  // namespace
