@@ -194,7 +194,7 @@ bool CSound::init() {
     BDirectory programDir;
     if (program.GetParent(&programDir) != B_OK) return false;
     BEntry soundEntry;
-    if (programDir.FindEntry("zorbalt_sound", &soundEntry, true) != B_OK) return false;
+    if (programDir.FindEntry("zorbalt_sound", &soundEntry, false) != B_OK) return false;
     if (mSoundDir.SetTo(&soundEntry) != B_OK) return false;
 
 #if ZORBALT_LEGACY

@@ -6,8 +6,10 @@
 // take mRepeatLock.
 //
 // A single record is shared between addSingle and the pass without a lock,
-// so that the pass never waits for the engine. addSingle only bumps the
-// record's start count and sets its playing bit, in one atomic step. The pass
+// so that the pass never waits for the engine. addSingle counts the start in
+// mSingleActive, then bumps the record's start count and sets its playing
+// bit in one atomic step (counted first, the matching end can never come
+// before it and be lost at 0). The pass
 // alone writes mPos: at each record it compares the start count with the one
 // it last acted on and, when it moved, starts the sound over from 0. When it
 // mixes the last sample it clears the playing bit with a compare-and-swap
