@@ -427,48 +427,40 @@ void CSound::endRecord(SSound& sound, uint32 state, uint32 pos) {
     }
 }
 
-void CSound::process(char* buffer, long size) {
-    if (mRepeatActive.load(std::memory_order_relaxed) +
-            mSingleActive.load(std::memory_order_relaxed) ==
-        0) {
-        return;
-    }
-    if (buffer == nullptr || size <= 0 || mSingle == nullptr) return;
-    auto* out = reinterpret_cast<short*>(buffer);
-    const auto room = static_cast<unsigned long>(size) / 4;
-    for (uint32 i = 0; i < mSingleCount; ++i) {
-        SSound& sound = mSingle[i];
-        uint32 state = 0;
-        uint32 pos = 0;
-        if (!beginRecord(sound, state, pos)) continue;
-        const unsigned long left = sound.mLength - pos;
-        const unsigned long n = (left < room ? left : room) / 2;
-        mix16(out, sound.mData + pos / 2, n);
-        endRecord(sound, state, pos + static_cast<uint32>(2 * n));
-    }
+bool CSound::nothingStarted() const {
+    return mRepeatActive.load(std::memory_order_relaxed) +
+               mSingleActive.load(std::memory_order_relaxed) ==
+           0;
 }
 
-#if !ZORBALT_LEGACY
-void CSound::processFloat(float* buffer, long size) {
-    if (mRepeatActive.load(std::memory_order_relaxed) +
-            mSingleActive.load(std::memory_order_relaxed) ==
-        0) {
-        return;
-    }
-    if (buffer == nullptr || size <= 0) return;
-    const auto values = static_cast<unsigned long>(size) / 4;
-    for (unsigned long v = 0; v < values; ++v) buffer[v] = 0.0f;
+// One pass over the single records into out, which has room for `samples`
+// samples of each sound (4 values a sample).
+template <class Value>
+void CSound::mixSingles(Value* out, unsigned long samples,
+                        void (*mix)(Value*, const short*, unsigned long)) {
     if (mSingle == nullptr) return;
-    const auto room = static_cast<unsigned long>(size) / 16;
     for (uint32 i = 0; i < mSingleCount; ++i) {
         SSound& sound = mSingle[i];
         uint32 state = 0;
         uint32 pos = 0;
         if (!beginRecord(sound, state, pos)) continue;
         const unsigned long left = (sound.mLength - pos) / 2;
-        const unsigned long n = left < room ? left : room;
-        mixFloat(buffer, sound.mData + pos / 2, n);
+        const unsigned long n = left < samples ? left : samples;
+        mix(out, sound.mData + pos / 2, n);
         endRecord(sound, state, pos + static_cast<uint32>(2 * n));
     }
+}
+
+void CSound::process(char* buffer, long size) {
+    if (nothingStarted() || buffer == nullptr || size <= 0) return;
+    mixSingles(reinterpret_cast<short*>(buffer), static_cast<unsigned long>(size) / 8, &mix16);
+}
+
+#if !ZORBALT_LEGACY
+void CSound::processFloat(float* buffer, long size) {
+    if (nothingStarted() || buffer == nullptr || size <= 0) return;
+    const auto values = static_cast<unsigned long>(size) / 4;
+    for (unsigned long v = 0; v < values; ++v) buffer[v] = 0.0f;
+    mixSingles(buffer, static_cast<unsigned long>(size) / 16, &mixFloat);
 }
 #endif

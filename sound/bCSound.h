@@ -76,6 +76,10 @@ public:
 
 private:
     // The pass's side of the handoff described above.
+    bool nothingStarted() const;
+    template <class Value>
+    void mixSingles(Value* out, unsigned long samples,
+                    void (*mix)(Value*, const short*, unsigned long));
     static bool beginRecord(SSound& sound, uint32& state, uint32& pos);
     void endRecord(SSound& sound, uint32 state, uint32 pos);
 #if !ZORBALT_LEGACY

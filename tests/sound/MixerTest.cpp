@@ -8,18 +8,14 @@
 
 #include "sound/bCSound.h"
 #include "tests/sound/SoundFolder.h"
+#include "tests/sound/SoundTestSupport.h"
 
+using zorbalt::soundtest::Ramp;
 using zorbalt::soundtest::SoundFolder;
 
 namespace {
 
 constexpr long kBytes = 4096;
-
-std::vector<signed char> Ramp(int samples) {
-    std::vector<signed char> v;
-    for (int k = 0; k < samples; ++k) v.push_back(static_cast<signed char>(k % 100 + 1));
-    return v;
-}
 
 class MixerTest : public testing::Test {
 protected:

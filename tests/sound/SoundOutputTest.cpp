@@ -19,16 +19,11 @@
 using zorbalt::soundtest::kSingles;
 using zorbalt::soundtest::ScopedEnv;
 using zorbalt::soundtest::SingleFileName;
+using zorbalt::soundtest::Ramp;
 using zorbalt::soundtest::SoundFolder;
 using zorbalt::soundtest::WaitUntil;
 
 namespace {
-
-std::vector<signed char> Ramp(int samples) {
-    std::vector<signed char> v;
-    for (int k = 0; k < samples; ++k) v.push_back(static_cast<signed char>(k % 100 + 1));
-    return v;
-}
 
 std::string LoadingLines() {
     std::string lines;

@@ -11,6 +11,7 @@
 #include "tests/sound/SoundTestSupport.h"
 
 using zorbalt::soundtest::kSingles;
+using zorbalt::soundtest::Ramp;
 using zorbalt::soundtest::SoundFolder;
 using zorbalt::soundtest::SpinUntil;
 using zorbalt::soundtest::WaitUntil;
@@ -18,12 +19,6 @@ using zorbalt::soundtest::WaitUntil;
 namespace {
 
 constexpr long kPassBytes = 2048;  // 256 samples of each sound a 16-bit pass
-
-std::vector<signed char> Ramp(int samples) {
-    std::vector<signed char> v;
-    for (int k = 0; k < samples; ++k) v.push_back(static_cast<signed char>(k % 100 + 1));
-    return v;
-}
 
 // Runs passes back to back, as the output's thread would, and counts them.
 class PassThread {

@@ -6,8 +6,17 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zorbalt::soundtest {
+
+// 8-bit samples 1, 2, ... 100, 1, 2, ...: never silent, and a sample's value
+// tells where in the sound it lies.
+inline std::vector<signed char> Ramp(int samples) {
+    std::vector<signed char> v;
+    for (int k = 0; k < samples; ++k) v.push_back(static_cast<signed char>(k % 100 + 1));
+    return v;
+}
 
 // Sets an environment variable for the life of the object. SDL reads its
 // driver variables when its audio subsystem starts, so a test sets them
