@@ -29,7 +29,8 @@ int PlayToTheEnd(CWinEcran* window, AlertLog& alerts) {
     seam::Sync(window);
     Rest(200ms);
 
-    // Resting the pointer in an edge zone scrolls the view 10 pixels a frame.
+    // Resting the pointer in an edge zone scrolls the view 10 pixels a frame;
+    // a second there is 250 pixels, so the zones below reach every edge.
     const BPoint left(20, kTop + 176), right(620, kTop + 176), up(320, kTop + 20),
         down(320, kTop + 330);
     const BPoint zones[] = {left, left, left, up, up, right, right, right, down, down};
@@ -38,7 +39,7 @@ int PlayToTheEnd(CWinEcran* window, AlertLog& alerts) {
     while (std::chrono::steady_clock::now() < deadline) {
         for (const BPoint& zone : zones) {
             seam::InjectMouseMove(window, zone);
-            Rest(700ms);
+            Rest(1000ms);
             for (float y : {88.0f, 264.0f}) {
                 for (float x : {80.0f, 240.0f, 400.0f, 560.0f}) {
                     if (alerts.waitFor(1, 0)) return clicks;
