@@ -77,11 +77,10 @@ void BView::MoveTo(float x, float y) {
     if (mInternal->window != nullptr) mInternal->window->GetInternal()->RequestUpdate();
 }
 
-void BView::ScrollTo(BPoint where) {
-    if (mInternal->scroll == where) return;
-    mInternal->scroll = where;
-    Invalidate();
-}
+// The picture moves at the view's next Draw. No redraw is asked for: it
+// would have the window's thread read the view's bitmap while its owner
+// (the game's engine thread, which redraws every frame) writes it unlocked.
+void BView::ScrollTo(BPoint where) { mInternal->scroll = where; }
 
 BPoint BView::ScrollOffset() const { return mInternal->scroll; }
 

@@ -274,9 +274,24 @@ void BWindow::Show() {
     Internal& w = *mInternal;
     if (!w.hidden) return;
     w.hidden = false;
-    if (Thread() < 0) Run();
+    const bool starting = Thread() < 0;
+    if (starting) Run();
     if (w.displayId != 0) DisplayServer::Instance().ShowWindow(w.displayId, true);
     w.RequestUpdate();
+    // The first picture is drawn before Show returns (unless the caller holds
+    // the lock the window needs for it): whoever starts writing the views'
+    // bitmaps next then never races the window's first Draw.
+    if (starting && !IsLocked()) {
+        auto* ticket = zorbalt::platform::SyncTicket::Create();
+        BMessage sync(zorbalt::platform::kWindowSync);
+        sync.AddPointer("ticket", ticket);
+        if (PostMessage(&sync) == B_OK) {
+            ticket->WaitAndRelease(2000000);
+        } else {
+            ticket->Release();
+            ticket->Release();
+        }
+    }
 }
 
 void BWindow::Hide() {
