@@ -53,7 +53,11 @@ void CViewEcran::AttachedToWindow() {
 void CViewEcran::Draw(BRect updateRect) {
     BWindow* window = Window();
     if (mBitmap == nullptr || window == nullptr || !window->Lock()) return;
-    DrawBitmap(mBitmap, updateRect, updateRect);
+    // The composer writes the bitmap from the engine thread under its lock.
+    if (mBitmap->Lock()) {
+        DrawBitmap(mBitmap, updateRect, updateRect);
+        mBitmap->Unlock();
+    }
     window->Unlock();
 }
 

@@ -5,9 +5,32 @@
 
 #include "display/bCViewEcran.h"
 #include "display/bCWinEcran.h"
+#include "platform/interface/Bitmap.h"
 #include "video/bCVideo.h"
 
 namespace {
+
+// The window's thread copies a view's bitmap to the screen whenever it
+// updates, so every write into an output buffer holds that bitmap's lock
+// (the view's Draw takes it too). Without a window there is nothing to share.
+class BufferLock {
+public:
+    BufferLock(const CVideo& video, unsigned long buffer) {
+        if (video.mWindow == nullptr || buffer > 1) return;
+        CViewEcran* view = buffer == 0 ? video.mWindow->mEcran1 : video.mWindow->mEcran2;
+        if (view != nullptr && view->mBitmap != nullptr && view->mBitmap->Lock()) {
+            mBitmap = view->mBitmap;
+        }
+    }
+    ~BufferLock() {
+        if (mBitmap != nullptr) mBitmap->Unlock();
+    }
+    BufferLock(const BufferLock&) = delete;
+    BufferLock& operator=(const BufferLock&) = delete;
+
+private:
+    BBitmap* mBitmap = nullptr;
+};
 
 // The destination of a blit: rows `stride` bytes apart, `length` bytes in all.
 struct Target {
@@ -57,6 +80,7 @@ void CVideo::blitSpriteMask(long x, long y, unsigned long sprite, unsigned long 
     const SbSprite& s = mSprites[sprite];
     Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
     if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    BufferLock lock(*this, buffer);
     copyMasked(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
 }
 
@@ -66,6 +90,7 @@ void CVideo::blitSpriteNoMask(long x, long y, unsigned long sprite, unsigned lon
     const SbSprite& s = mSprites[sprite];
     Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
     if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    BufferLock lock(*this, buffer);
     copyOpaque(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
 }
 
@@ -75,6 +100,7 @@ void CVideo::blitSpriteFull(unsigned long sprite, unsigned long buffer) {
     const SbSprite& s = mSprites[sprite];
     Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
     if (!fits(t, 0, 0, s.mWidth, s.mHeight)) return;
+    BufferLock lock(*this, buffer);
     if (t.stride == static_cast<unsigned long>(s.mWidth)) {
         std::memcpy(t.bits, src, static_cast<size_t>(s.mWidth) * static_cast<size_t>(s.mHeight));
     } else {
@@ -104,7 +130,10 @@ void CVideo::clearScreen(unsigned long which) {
         blitSpriteFull(static_cast<unsigned long>(mFullFondIndex), 0);
 #endif
     }
-    if ((which & 2) != 0 && mBits[1] != nullptr) std::memset(mBits[1], 0, mBitsLength[1]);
+    if ((which & 2) != 0 && mBits[1] != nullptr) {
+        BufferLock lock(*this, 1);
+        std::memset(mBits[1], 0, mBitsLength[1]);
+    }
 }
 
 void CVideo::redraw(unsigned long which) {

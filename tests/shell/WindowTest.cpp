@@ -122,6 +122,11 @@ TEST_F(WindowTest, GeometryOfTheWindowViewsAndBitmaps) {
 }
 
 TEST_F(WindowTest, RedrawShowsTheScrolledPlayfieldAndThePanelWithoutItsHiddenRow) {
+    // Written as the composer writes: under each bitmap's lock.
+    BBitmap* playfield = window->mEcran1->mBitmap;
+    BBitmap* panel = window->mEcran2->mBitmap;
+    ASSERT_TRUE(playfield->Lock());
+    ASSERT_TRUE(panel->Lock());
     const uint32 stride0 = gVideo->mBytesPerRow[0];
     for (uint32 y = 0; y < 720; ++y) {
         for (uint32 x = 0; x < 1280; ++x) gVideo->mBits[0][y * stride0 + x] = uint8(2 + (x * 7 + y * 3) % 200);
@@ -130,6 +135,8 @@ TEST_F(WindowTest, RedrawShowsTheScrolledPlayfieldAndThePanelWithoutItsHiddenRow
     std::fill(gVideo->mBits[1], gVideo->mBits[1] + gVideo->mBitsLength[1], 5);
     std::fill(gVideo->mBits[1] + 126 * stride1, gVideo->mBits[1] + 127 * stride1, 6);
     std::fill(gVideo->mBits[1] + 127 * stride1, gVideo->mBits[1] + 128 * stride1, 7);
+    panel->Unlock();
+    playfield->Unlock();
 
     for (auto [sx, sy] : {std::pair{0u, 0u}, std::pair{640u, 360u}}) {
         SCOPED_TRACE(sx);
