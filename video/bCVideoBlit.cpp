@@ -63,6 +63,20 @@ void copyOpaque(const uint8* src, long w, long h, uint8* dst, unsigned long stri
     }
 }
 
+// A blit into output buffer `buffer`: copy(src, w, h, dst, stride) runs under
+// the buffer's lock when the sprite exists and fits the buffer.
+template <class Copy>
+void blitToBuffer(const CVideo& video, long x, long y, unsigned long sprite, unsigned long buffer,
+                  Copy copy) {
+    const uint8* src = video.spriteImage(sprite);
+    if (src == nullptr || buffer > 1) return;
+    const SbSprite& s = video.mSprites[sprite];
+    const Target t{video.mBits[buffer], video.mBytesPerRow[buffer], video.mBitsLength[buffer]};
+    if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    BufferLock lock(video, buffer);
+    copy(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
+}
+
 }  // namespace
 
 const uint8* CVideo::spriteImage(unsigned long sprite) const {
@@ -75,37 +89,22 @@ const uint8* CVideo::spriteImage(unsigned long sprite) const {
 }
 
 void CVideo::blitSpriteMask(long x, long y, unsigned long sprite, unsigned long buffer) {
-    const uint8* src = spriteImage(sprite);
-    if (src == nullptr || buffer > 1) return;
-    const SbSprite& s = mSprites[sprite];
-    Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
-    if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
-    BufferLock lock(*this, buffer);
-    copyMasked(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
+    blitToBuffer(*this, x, y, sprite, buffer, copyMasked);
 }
 
 void CVideo::blitSpriteNoMask(long x, long y, unsigned long sprite, unsigned long buffer) {
-    const uint8* src = spriteImage(sprite);
-    if (src == nullptr || buffer > 1) return;
-    const SbSprite& s = mSprites[sprite];
-    Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
-    if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
-    BufferLock lock(*this, buffer);
-    copyOpaque(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
+    blitToBuffer(*this, x, y, sprite, buffer, copyOpaque);
 }
 
 void CVideo::blitSpriteFull(unsigned long sprite, unsigned long buffer) {
-    const uint8* src = spriteImage(sprite);
-    if (src == nullptr || buffer > 1) return;
-    const SbSprite& s = mSprites[sprite];
-    Target t{mBits[buffer], mBytesPerRow[buffer], mBitsLength[buffer]};
-    if (!fits(t, 0, 0, s.mWidth, s.mHeight)) return;
-    BufferLock lock(*this, buffer);
-    if (t.stride == static_cast<unsigned long>(s.mWidth)) {
-        std::memcpy(t.bits, src, static_cast<size_t>(s.mWidth) * static_cast<size_t>(s.mHeight));
-    } else {
-        copyOpaque(src, s.mWidth, s.mHeight, t.bits, t.stride);
-    }
+    blitToBuffer(*this, 0, 0, sprite, buffer,
+                 [](const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
+                     if (stride == static_cast<unsigned long>(w)) {
+                         std::memcpy(dst, src, static_cast<size_t>(w) * static_cast<size_t>(h));
+                     } else {
+                         copyOpaque(src, w, h, dst, stride);
+                     }
+                 });
 }
 
 void CVideo::blitSpriteFond(long x, long y, unsigned long sprite) {
