@@ -29,7 +29,9 @@ public:
     // Drawing, on the engine thread. Buffer 0 is the playfield, 1 the panel.
     void blitSpriteMask(long x, long y, unsigned long sprite, unsigned long buffer);
     void blitSpriteNoMask(long x, long y, unsigned long sprite, unsigned long buffer);
+#if !ZORBALT_LEGACY
     void blitSpriteFull(unsigned long sprite, unsigned long buffer);
+#endif
     void blitSpriteFond(long x, long y, unsigned long sprite);
     void clearScreen(unsigned long which);  // bit 1: playfield from the background; bit 2: panel to 0
     void redraw(unsigned long which);       // bit 1: playfield view; bit 2: panel view

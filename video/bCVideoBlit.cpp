@@ -96,6 +96,7 @@ void CVideo::blitSpriteNoMask(long x, long y, unsigned long sprite, unsigned lon
     blitToBuffer(*this, x, y, sprite, buffer, copyOpaque);
 }
 
+#if !ZORBALT_LEGACY
 void CVideo::blitSpriteFull(unsigned long sprite, unsigned long buffer) {
     blitToBuffer(*this, 0, 0, sprite, buffer,
                  [](const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
@@ -106,6 +107,7 @@ void CVideo::blitSpriteFull(unsigned long sprite, unsigned long buffer) {
                      }
                  });
 }
+#endif
 
 void CVideo::blitSpriteFond(long x, long y, unsigned long sprite) {
     const uint8* src = spriteImage(sprite);

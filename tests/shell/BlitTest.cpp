@@ -74,11 +74,16 @@ TEST_F(BlitTest, MaskSkipsZeroesWhileNoMaskCopiesThem) {
     EXPECT_EQ(at0(4, 5), 200);
 }
 
+// The playfield copy, whichever blit the build makes it with.
 TEST_F(BlitTest, FullCopyIsTheSameWhateverTheStride) {
     for (int stride : {kW, kStride0}) {
         SCOPED_TRACE(stride);
         attach(0, buffer0, stride, kH, 200);
+#if ZORBALT_LEGACY
+        video.blitSpriteNoMask(0, 0, kFull, 0);
+#else
         video.blitSpriteFull(kFull, 0);
+#endif
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < stride; ++x) {
                 ASSERT_EQ(buffer0[y * stride + x], x < kW ? 9 : 200) << x << "," << y;
