@@ -19,6 +19,7 @@ constexpr int32 kTableSize = 4200;  // more than the 4096 codes 12 bits can name
 constexpr int32 kMaxCodes = 4096;
 constexpr int32 kMapSize = 256;
 constexpr int32 kStackStep = 4200;
+constexpr int32 kPairAfter = 6;  // pixels of the last string
 
 // A code of n bits names a string shorter than 2^n pixels, so no byte of
 // LZW data yields more than 4096 * 8 / 12 pixels. An image that claims more
@@ -335,230 +336,243 @@ int32 CGifReader::FillLine() {
     const int32 width = mWidth;
     const int32 endCode = mEndCode;
     const int32 literalLimit = mLiteralLimit;
-    // Room for a second string beside the first (decoder grows the stack).
-    const bool pairs = mStackSize >= 2 * kStackStep;
 
-    int32 x = DrainStack(0);
     int32* stack = mStack;
+    int32 top = mStackTop;
     uint64 bits = static_cast<uint32>(mBitBuffer);
     int32 bitCount = mBitCount;
     int32 codeSize = mCodeSize;
+    int32 codeMask = mCodeMask;
     int32 oldCode = mOldCode;
     int32 nextCode = mNextCode;
-    const uint8* in = mCursor + mBlockPos;
-    const uint8* blockEnd = mCursor + mBlockSize;
-    int32 top = 0;
-    // Where the last code's string starts in mLine, when all of it is there
-    // and it ends at x, and its first value: the string of the code not yet
-    // in the table is that string and its first value again, a copy.
-    int32 lastStart = -1;
-    int32 lastFirst = 0;
+    const uint8* block = mCursor;
+    int32 blockPos = mBlockPos;
+    int32 blockSize = mBlockSize;
 
     const auto store = [&] {
-        const int32 whole = bitCount >> 3;  // whole bytes go back to the sub-block
-        in -= whole;
+        const int32 whole = bitCount >> 3;
+        blockPos -= whole;
         bitCount &= 7;
         bits &= (uint64{1} << bitCount) - 1;
         mStackTop = top;
         mBitBuffer = static_cast<int32>(bits);
         mBitCount = bitCount;
         mCodeSize = codeSize;
-        mCodeMask = (1 << codeSize) - 1;
+        mCodeMask = codeMask;
         mOldCode = oldCode;
         mNextCode = nextCode;
-        mBlockPos = static_cast<int32>(in - mCursor);
-    };
-    const auto addString = [&](int32 first) {
-        if (nextCode >= kMaxCodes) return;
-        prefix[nextCode] = oldCode;
-        suffix[nextCode] = first;
-        if (nextCode == (1 << codeSize) - 1 && codeSize <= 11) ++codeSize;
-        ++nextCode;
-    };
-    // The string of code onto the stack from `from` up, mapped or raw;
-    // returns its first (raw) value. Chains run towards smaller codes.
-    const auto walk = [&](int32 code, int32* sp, bool mapped, int32*& end) {
-        if (mapped) {
-            while (code > endCode) {
-                *sp++ = map[suffix[code]];
-                code = prefix[code];
-            }
-            *sp++ = map[code];
-        } else {
-            while (code > endCode) {
-                *sp++ = suffix[code];
-                code = prefix[code];
-            }
-            *sp++ = code;
-        }
-        end = sp;
-        return code;
-    };
-    const auto copyOut = [&](const int32* base, const int32* sp) {
-        uint8* out = line + x;
-        x += static_cast<int32>(sp - base);
-        while (sp != base) *out++ = static_cast<uint8>(*--sp);
+        mBlockPos = blockPos;
     };
 
+    // Where the last code's string starts in mLine, when all of it is there
+    // and it ends at x, and its first value: the string of the code not yet
+    // in the table is that string and its first value again, a copy.
+    int32 lastStart = -1;
+    int32 lastFirst = 0;
+
+    int32 x = 0;
     while (x < width) {
+        if (top > 0) {
+            int32 n = top < width - x ? top : width - x;
+            while (n-- > 0) line[x++] = map[stack[--top]];
+            lastStart = -1;
+            continue;
+        }
         if (bitCount < codeSize) {
-            if (blockEnd - in >= 8) {
+            if (blockSize - blockPos >= 8) {
                 uint64 word = 0;
                 if constexpr (std::endian::native == std::endian::little) {
-                    std::memcpy(&word, in, 8);
+                    std::memcpy(&word, block + blockPos, 8);
                 } else {
-                    for (int i = 7; i >= 0; --i) word = (word << 8) | in[i];
+                    for (int i = 7; i >= 0; --i) word = (word << 8) | block[blockPos + i];
                 }
                 // Bits above the counted bytes are those bytes themselves,
                 // which the next refill puts at the same place again.
                 bits |= word << bitCount;
-                in += (63 - bitCount) >> 3;
+                blockPos += (63 - bitCount) >> 3;
                 bitCount |= 56;
             } else {
-                while (bitCount <= 56 && in < blockEnd) {
-                    bits |= static_cast<uint64>(*in++) << bitCount;
+                while (bitCount <= 56 && blockPos < blockSize) {
+                    bits |= static_cast<uint64>(block[blockPos++]) << bitCount;
                     bitCount += 8;
                 }
-                if (bitCount < codeSize) goto slow;
             }
         }
-        {
-            const int32 code = static_cast<int32>(bits & ((uint64{1} << codeSize) - 1));
+        if (bitCount >= codeSize) {
+            const int32 code = static_cast<int32>(bits & static_cast<uint32>(codeMask));
             if (code < literalLimit) {
                 bits >>= codeSize;
                 bitCount -= codeSize;
                 lastStart = x;
                 lastFirst = code;
                 line[x++] = map[code];
-                if (oldCode >= 0) addString(code);
+                if (oldCode >= 0 && nextCode < kMaxCodes) {
+                    prefix[nextCode] = oldCode;
+                    suffix[nextCode] = code;
+                    if (nextCode == codeMask && codeSize <= 11) codeMask = (1 << ++codeSize) - 1;
+                    ++nextCode;
+                }
                 oldCode = code;
                 continue;
             }
-            if (code <= endCode || code > nextCode || oldCode < 0) goto slow;
-            bits >>= codeSize;
-            bitCount -= codeSize;
-
-            int32* sp = stack;
-            int32 first = 0;
-            if (code == nextCode) {
-                if (lastStart >= 0 && x - lastStart < width - x) {
+            if (code > endCode && code <= nextCode && oldCode >= 0) {
+                bits >>= codeSize;
+                bitCount -= codeSize;
+                // The stack is empty here, and no string is longer than
+                // kMaxCodes, so it cannot overflow.
+                const bool unknown = code == nextCode;
+                if (unknown && lastStart >= 0 && x - lastStart < width - x) {
                     const int32 length = x - lastStart + 1;
                     std::memcpy(line + x, line + lastStart, static_cast<size_t>(length - 1));
                     line[x + length - 1] = line[lastStart];
-                    addString(lastFirst);
+                    prefix[nextCode] = oldCode;
+                    suffix[nextCode] = lastFirst;
+                    if (nextCode == codeMask && codeSize <= 11) codeMask = (1 << ++codeSize) - 1;
+                    ++nextCode;
                     oldCode = code;
                     lastStart = x;
                     x += length;
                     continue;
                 }
-                first = walk(oldCode, stack + 1, true, sp);
-                stack[0] = map[first];
-            } else if (pairs) {
-                // Each walk waits on its prefix loads; when the next code
-                // does not need this code's new entry, both strings are
-                // walked side by side.
-                const int32 sizeB = (nextCode < kMaxCodes && nextCode == (1 << codeSize) - 1 && codeSize <= 11)
-                                        ? codeSize + 1
-                                        : codeSize;
-                const int32 codeB =
-                    bitCount >= sizeB ? static_cast<int32>(bits & ((uint64{1} << sizeB) - 1)) : -1;
-                if (codeB > endCode && codeB < nextCode) {
-                    int32* spA = stack;
-                    int32* const baseB = stack + kStackStep;
-                    int32* spB = baseB;
-                    int32 a = code;
-                    int32 b = codeB;
-                    while (a > endCode && b > endCode) {
-                        *spA++ = map[suffix[a]];
-                        *spB++ = map[suffix[b]];
-                        a = prefix[a];
-                        b = prefix[b];
+                // Walks are bound by the latency of each prefix load; when
+                // the next code does not need this code's new entry, both
+                // strings are walked side by side. Only after a long string:
+                // for short ones the extra work costs more than it saves.
+                if (!unknown && lastStart >= 0 && x - lastStart >= kPairAfter &&
+                    mStackSize >= 2 * kStackStep) {
+                    int32 sizeB = codeSize;
+                    int32 maskB = codeMask;
+                    if (nextCode < kMaxCodes && nextCode == codeMask && codeSize <= 11) {
+                        maskB = (1 << ++sizeB) - 1;
                     }
-                    while (a > endCode) {
-                        *spA++ = map[suffix[a]];
-                        a = prefix[a];
-                    }
-                    while (b > endCode) {
-                        *spB++ = map[suffix[b]];
-                        b = prefix[b];
-                    }
-                    *spA++ = map[a];
-                    *spB++ = map[b];
-                    if (spA - stack <= width - x) {
-                        addString(a);
-                        oldCode = code;
-                        lastStart = x;
-                        lastFirst = a;
-                        copyOut(stack, spA);
-                        if (spB - baseB <= width - x) {
-                            bits >>= codeSize;
-                            bitCount -= codeSize;
-                            addString(b);
-                            oldCode = codeB;
-                            lastStart = x;
-                            lastFirst = b;
-                            copyOut(baseB, spB);
+                    const int32 codeB =
+                        bitCount >= sizeB ? static_cast<int32>(bits & static_cast<uint32>(maskB)) : -1;
+                    if (codeB > endCode && codeB < nextCode) {
+                        int32* spA = stack;
+                        int32* const baseB = stack + kStackStep;
+                        int32* spB = baseB;
+                        int32 a = code;
+                        int32 b = codeB;
+                        while (a > endCode && b > endCode) {
+                            *spA++ = map[suffix[a]];
+                            *spB++ = map[suffix[b]];
+                            a = prefix[a];
+                            b = prefix[b];
                         }
-                        // Otherwise the second code is decoded again on its
-                        // own, at the start of the next row.
-                        continue;
+                        while (a > endCode) {
+                            *spA++ = map[suffix[a]];
+                            a = prefix[a];
+                        }
+                        while (b > endCode) {
+                            *spB++ = map[suffix[b]];
+                            b = prefix[b];
+                        }
+                        *spA++ = map[a];
+                        *spB++ = map[b];
+                        const int32 lengthA = static_cast<int32>(spA - stack);
+                        const int32 lengthB = static_cast<int32>(spB - baseB);
+                        if (lengthA <= width - x) {
+                            if (nextCode < kMaxCodes) {
+                                prefix[nextCode] = oldCode;
+                                suffix[nextCode] = a;
+                                codeSize = sizeB;
+                                codeMask = maskB;
+                                ++nextCode;
+                            }
+                            oldCode = code;
+                            uint8* out = line + x;
+                            x += lengthA;
+                            while (spA != stack) *out++ = static_cast<uint8>(*--spA);
+                            lastStart = x - lengthA;
+                            lastFirst = a;
+                            if (lengthB <= width - x) {
+                                bits >>= codeSize;
+                                bitCount -= codeSize;
+                                if (nextCode < kMaxCodes) {
+                                    prefix[nextCode] = oldCode;
+                                    suffix[nextCode] = b;
+                                    if (nextCode == codeMask && codeSize <= 11) {
+                                        codeMask = (1 << ++codeSize) - 1;
+                                    }
+                                    ++nextCode;
+                                }
+                                oldCode = codeB;
+                                out = line + x;
+                                x += lengthB;
+                                while (spB != baseB) *out++ = static_cast<uint8>(*--spB);
+                                lastStart = x - lengthB;
+                                lastFirst = b;
+                            }
+                            // Otherwise the second code is decoded again on
+                            // its own, and its string goes on in the next row.
+                            continue;
+                        }
                     }
-                    first = a;
-                    sp = spA;
-                } else {
-                    first = walk(code, stack, true, sp);
                 }
-            } else {
-                first = walk(code, stack, true, sp);
-            }
-            const int32 from = code == nextCode ? oldCode : code;
-            addString(first);
-            oldCode = code;
-            if (sp - stack <= width - x) {
-                lastStart = x;
-                lastFirst = first;
-                copyOut(stack, sp);
+                // Walked with the values already mapped, so that the copy
+                // into the row is a plain one.
+                const int32 from = unknown ? oldCode : code;
+                int32* sp = unknown ? stack + 1 : stack;  // [0]: the last value, once the first is known
+                int32 c = from;
+                while (c > endCode) {
+                    *sp++ = map[suffix[c]];
+                    c = prefix[c];
+                }
+                *sp++ = map[c];
+                if (unknown) stack[0] = map[c];
+                if (nextCode < kMaxCodes) {
+                    prefix[nextCode] = oldCode;
+                    suffix[nextCode] = c;
+                    if (nextCode == codeMask && codeSize <= 11) codeMask = (1 << ++codeSize) - 1;
+                    ++nextCode;
+                }
+                oldCode = code;
+                const int32 length = static_cast<int32>(sp - stack);
+                if (length <= width - x) {
+                    lastStart = x;
+                    lastFirst = c;
+                    uint8* out = line + x;
+                    x += length;
+                    while (sp != stack) *out++ = static_cast<uint8>(*--sp);
+                } else {
+                    // The string goes on in the next row, and what stays on
+                    // the stack is raw values: walk it again unmapped (the
+                    // entry just added is not on its path).
+                    sp = unknown ? stack + 1 : stack;
+                    int32 raw = from;
+                    while (raw > endCode) {
+                        *sp++ = suffix[raw];
+                        raw = prefix[raw];
+                    }
+                    *sp++ = raw;
+                    if (unknown) stack[0] = raw;
+                    top = length;
+                    lastStart = -1;
+                }
                 continue;
             }
-            // The string goes on in the next row, and what stays on the
-            // stack must be raw values: walk it again unmapped (the entry
-            // just added is not on its path) and hand out what fits.
-            walk(from, from == code ? stack : stack + 1, false, sp);
-            if (from != code) stack[0] = first;
-            top = static_cast<int32>(sp - stack);
-            while (x < width) line[x++] = map[stack[--top]];
-            break;
         }
 
-    slow:
         store();
-        {
-            long value = 0;
-            const int32 status = GetPixel(&value);
-            if (status != kGifOk) return status;
-            line[x++] = map[value];
-            x = DrainStack(x);
-        }
+        long value = 0;
+        const int32 status = GetPixel(&value);
+        if (status != kGifOk) return status;
+        line[x++] = map[value];
         lastStart = -1;
         stack = mStack;
         top = mStackTop;
         bits = static_cast<uint32>(mBitBuffer);
         bitCount = mBitCount;
         codeSize = mCodeSize;
+        codeMask = mCodeMask;
         oldCode = mOldCode;
         nextCode = mNextCode;
-        in = mCursor + mBlockPos;
-        blockEnd = mCursor + mBlockSize;
+        block = mCursor;
+        blockPos = mBlockPos;
+        blockSize = mBlockSize;
     }
     store();
     return kGifOk;
-}
-
-// Hands values left on the stack out into mLine from x on, as far as the
-// row goes; returns the new x.
-int32 CGifReader::DrainStack(int32 x) {
-    while (mStackTop > 0 && x < mWidth) mLine[x++] = mIndexMap[mStack[--mStackTop]];
-    return x;
 }
 
 int32 CGifReader::GetPixel(long* value) {

@@ -41,7 +41,6 @@ protected:
     void DecodeEntrelace();
     void DecodeNonEntrelace();
     int32 FillLine();
-    int32 DrainStack(int32 x);
     int32 GetPixel(long* value);
     int32 DecodeCode();
     int32 PushString(int32 code);

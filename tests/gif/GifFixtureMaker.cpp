@@ -59,6 +59,23 @@ Picture noise(int width, int height, uint32_t seed) {
     return p;
 }
 
+// Flat areas and repeated shapes: long strings, several codes in a row
+// that reuse earlier ones.
+Picture drawing(int width, int height) {
+    Picture p{width, height, 8, Bytes(static_cast<size_t>(width * height))};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int cx = x % 40 - 20;
+            const int cy = y % 30 - 15;
+            int v = x / 16 + 10 * (y / 24);
+            if (cx * cx + cy * cy < 100) v = 200 + (x / 40 + y / 30) % 8;
+            if ((x / 5 + y / 5) % 7 == 0) v = 40 + y / 10;
+            p.pixels[static_cast<size_t>(y * width + x)] = static_cast<uint8_t>(v);
+        }
+    }
+    return p;
+}
+
 std::vector<GifColorType> colours(int bits, int shift) {
     std::vector<GifColorType> c(static_cast<size_t>(1) << bits);
     for (size_t i = 0; i < c.size(); ++i) {
@@ -364,6 +381,12 @@ int main(int argc, char** argv) {
     big.images.push_back({noise(97, 61, 7), false, false, -1});
     const Bytes noisy = encodeWithGiflib(big);
     save(dir, "good_noise.gif", noisy);
+
+    for (bool interlaced : {false, true}) {
+        GiflibFile art;
+        art.images.push_back({drawing(160, 120), interlaced, false, -1});
+        save(dir, interlaced ? "good_drawing_interlaced.gif" : "good_drawing.gif", encodeWithGiflib(art));
+    }
 
     GiflibFile two;
     two.globalBits = 3;
