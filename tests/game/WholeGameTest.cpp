@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
+#include <cstdio>
 #include <thread>
 
 #include "display/bCWinEcran.h"
@@ -70,12 +70,15 @@ TEST(WholeGameTest, ExplosivesClearTheFieldAndTheReportCountsTheShots) {
     const auto records = alerts.records();
     ASSERT_EQ(records.size(), 1u) << "the game did not end after " << clicks << " clicks";
     EXPECT_EQ(records[0].title, "Zorbalt End");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(records[0].text, m,
-                                  std::regex("only (\\d+) shoots\nto kick these damned (\\d+) nerds")))
-        << records[0].text;
-    const int shots = std::stoi(m[1]);
-    EXPECT_EQ(std::stoi(m[2]), 200);
+    const std::string& text = records[0].text;
+    const size_t at = text.find("only ");
+    ASSERT_NE(at, std::string::npos) << text;
+    int shots = 0, nerds = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "only %d shoots\nto kick these damned %d nerds", &shots,
+                          &nerds),
+              2)
+        << text;
+    EXPECT_EQ(nerds, 200);
     // Every shot counted is one of our clicks; clicks sent after the last
     // kill may not have been taken.
     EXPECT_GE(shots, 1);
