@@ -40,10 +40,14 @@ protected:
         return GetParam().addOnReports ? fs::exists(log()) : mDesktop->windowExists("^Zorbalt End$");
     }
 
-    // Rests the pointer at a content point until the view stops scrolling:
-    // then two screenshots in a row differ only where nerds walk.
+    // Rests the pointer at a content point until the view has scrolled to
+    // the edge. The grass repeats along its stripes, so screenshots alone
+    // can mistake a slow scroll for a stop: first the time the longest
+    // scroll takes (64 steps at 25 frames per second), then until two
+    // screenshots in a row differ only where nerds walk.
     void scrollWith(int x, int y, const std::string& name) {
         ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(64 * 40 + 500));
         Image before = snap(name);
         for (int i = 0; i < 40; ++i) {
             Image after = snap(name);
@@ -88,9 +92,12 @@ TEST_P(EndOfGameE2E, ReportComesWithTheShotCount) {
     // Where to rest the pointer to reach each corner of the playfield in turn.
     const int rests[4][2] = {{20, 19 + 176}, {320, 19 + 20}, {620, 19 + 176}, {320, 19 + 340}};
     bool over = false;
-    for (int round = 0; round < 40 && !over; ++round) {
+    // An explosion reaches 112 pixels each way: the grid covers the whole
+    // view, and the views at the four corners overlap, so no band of the
+    // playfield is out of reach.
+    for (int round = 0; round < 15 && !over; ++round) {
         for (int corner = 0; corner < 4 && !over; ++corner) {
-            for (int gy : {112, 240})
+            for (int gy : {104, 176, 248})
                 for (int gx : {112, 336, 560}) {
                     if (over || (over = gameOver())) continue;
                     shoot(gx, 19 + gy);

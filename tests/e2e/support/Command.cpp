@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,6 +37,37 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 }  // namespace
+
+pid_t SpawnTied(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                const std::string& dir, const std::string& stdoutPath,
+                const std::string& stderrPath, int passFd) {
+    // Everything the child needs is made before fork: after it only
+    // async-signal-safe calls.
+    std::vector<std::string> args = argv, environment = env;
+    auto argp = Pointers(args);
+    auto envp = Pointers(environment);
+    const char* out = stdoutPath.empty() ? "/dev/null" : stdoutPath.c_str();
+    const char* err = stderrPath.empty() ? "/dev/null" : stderrPath.c_str();
+    const pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid != 0) return pid;  // the parent, or -1
+
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the test died before prctl
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    int in = open("/dev/null", O_RDONLY);
+    int o = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || o < 0 || e < 0) _exit(127);
+    if (dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
+    if (passFd == 3) {
+        if (fcntl(3, F_SETFD, 0) < 0) _exit(127);
+    } else if (passFd >= 0 && dup2(passFd, 3) < 0) {
+        _exit(127);
+    }
+    execvpe(argp[0], argp.data(), envp.data());
+    _exit(127);
+}
 
 CommandResult RunCommand(const std::vector<std::string>& argv,
                          const std::map<std::string, std::string>& env, double timeoutSeconds) {

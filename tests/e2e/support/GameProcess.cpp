@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,29 +20,11 @@ bool GameProcess::start(const std::string& dir, const std::string& program,
                         const std::map<std::string, std::string>& env,
                         const std::string& stdoutPath, const std::string& stderrPath,
                         std::string& error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {program};
-    std::vector<char*> argp = {args[0].data(), nullptr};
-    std::vector<std::string> environment = MergedEnvironment(env);
-    std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    // A relative program name is resolved in the new folder, as a shell would.
-    std::string path = program.find('/') == std::string::npos || program[0] == '/'
-                           ? program
-                           : dir + "/" + program;
-    int rc = posix_spawn(&mPid, path.c_str(), &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        mPid = -1;
-        error = "cannot start " + path + ": " + std::strerror(rc);
+    // A relative program path is taken from the new folder, as a shell
+    // would; a program that cannot be run ends with status 127.
+    mPid = SpawnTied({program}, MergedEnvironment(env), dir, stdoutPath, stderrPath);
+    if (mPid < 0) {
+        error = "cannot start " + program + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,26 +27,11 @@ bool XServer::start(std::string& error) {
             error = "pipe failed";
             return false;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb", ":" + std::to_string(display), "-screen", "0",
-                                         "1280x1024x24", "-nolisten", "tcp", "-displayfd", "3"};
-        std::vector<char*> argp;
-        for (auto& a : args) argp.push_back(a.data());
-        argp.push_back(nullptr);
-        std::vector<std::string> env = MergedEnvironment({});
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = -1;
-        int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argp.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        pid_t pid = SpawnTied({"Xvfb", ":" + std::to_string(display), "-screen", "0",
+                               "1280x1024x24", "-nolisten", "tcp", "-displayfd", "3"},
+                              MergedEnvironment({}), "", "", "", fds[1]);
         close(fds[1]);
-        if (rc != 0) {
+        if (pid < 0) {
             close(fds[0]);
             error = "cannot start Xvfb";
             return false;
