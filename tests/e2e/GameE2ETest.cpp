@@ -175,6 +175,39 @@ TEST_P(GameE2E, WeaponKeysAndPanelClicksSelectTheSlot) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
+TEST_P(GameE2E, RifleButtonHeldShowsTheAimMarkUnderThePointer) {
+    startGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForSelected(0, "start"));
+    const int px = 300, py = 19 + 160;  // off the scroll zones
+    // The share of the mark's pixels the screen shows, centred on the pointer.
+    auto markShown = [&](const Image& shot) {
+        int same = 0;
+        for (const auto& p : mArt.aimMark())
+            same += contentPixel(shot, px - 16 + p.x, py - 16 + p.y) == p.colour;
+        return double(same) / double(mArt.aimMark().size());
+    };
+    auto waitFor = [&](bool shown, const std::string& name) {
+        double share = 0;
+        for (int i = 0; i < 50; ++i) {
+            share = markShown(snap(name));
+            if (shown ? share > 0.95 : share < 0.5) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << "aim mark " << (shown ? "not shown" : "still shown") << " in " << name
+                      << ".png: " << share << " of its pixels";
+        return false;
+    };
+    ASSERT_FALSE(mArt.aimMark().empty());
+    ASSERT_TRUE(mDesktop->moveMouse(screenX(px), screenY(py)));
+    ASSERT_TRUE(mDesktop->mouseDown());
+    EXPECT_TRUE(waitFor(true, "button-held"));
+    ASSERT_TRUE(mDesktop->mouseUp());
+    EXPECT_TRUE(waitFor(false, "button-released"));
+    quitWithAltQ();
+    EXPECT_EQ(waitForExit(), 0);
+}
+
 TEST_P(GameE2E, AltQQuitsThroughTheWindowWithTheTraceTwice) {
     startGame();
     ASSERT_FALSE(HasFatalFailure());

@@ -72,6 +72,15 @@ bool PanelArt::load(const std::string& sheetPath, std::string& error) {
                     cell[static_cast<size_t>(y * kCell + x)] = {c.red, c.green, c.blue};
                 }
         }
+    // The aim mark: 32 x 32 from cell (9, 0).
+    mAimMark.clear();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int index = drawn(9 * 32 + x, y, 9 * 32, 0);
+            if (index < 0) continue;
+            rgb_color c = colours[static_cast<size_t>(index)];
+            mAimMark.push_back({x, y, {c.red, c.green, c.blue}});
+        }
     DGifCloseFile(gif, &gifError);
     return true;
 }

@@ -1,6 +1,6 @@
-// What the weapon panel's icon cells should look like on screen, worked out
-// from the sprite sheet the game loads: each icon over the panel
-// background, in the colours of the screen's colour map.
+// What the weapon panel's icon cells and the aim mark should look like on
+// screen, worked out from the sprite sheet the game loads: each icon over
+// the panel background, in the colours of the screen's colour map.
 #pragma once
 
 #include <string>
@@ -21,8 +21,16 @@ public:
         return mCells[slot][selected ? 1 : 0];
     }
 
+    struct Pixel {
+        int x, y;
+        Rgb colour;
+    };
+    // The aim mark's opaque pixels, relative to its top-left corner.
+    const std::vector<Pixel>& aimMark() const { return mAimMark; }
+
 private:
     std::vector<Rgb> mCells[8][2];
+    std::vector<Pixel> mAimMark;
 };
 
 // How far a screenshot's cell of that slot looks selected: among the
