@@ -208,16 +208,27 @@ TEST_P(GameE2E, RifleButtonHeldShowsTheAimMarkUnderThePointer) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
-TEST_P(GameE2E, AltQQuitsThroughTheWindowWithTheTraceTwice) {
-    startGame();
-    ASSERT_FALSE(HasFatalFailure());
-    quitWithAltQ();
-    ASSERT_EQ(waitForExit(), 0);
-    EXPECT_EQ(QuitTrace(programOutput()),
-              Concat({kApplicationQuit, {"CWinEcran::QuitRequested -- 1"}, kApplicationQuit,
-                      {"CWinEcran::QuitRequested -- 0"}}));
-    EXPECT_NE(programOutput().find("CApplication::~CApplication -- destructor\n"),
-              std::string::npos);
+// The menu's shortcut and the quit slot (by key or on the panel) ask the
+// application to quit: the window refuses once, so the trace comes twice.
+TEST_P(GameE2E, QuitRequestsRunTheQuitTraceTwice) {
+    const char* ways[] = {"alt+q", "Escape", "panel"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        startGame();
+        ASSERT_FALSE(HasFatalFailure());
+        if (std::string(way) == "panel") {
+            ASSERT_TRUE(mDesktop->click(screenX(192 + 32), screenY(kPanelTop + 64 + 32)));
+        } else {
+            pointAtPlayfield();
+            ASSERT_TRUE(mDesktop->key(way)) << mDesktop->lastError();
+        }
+        ASSERT_EQ(waitForExit(), 0);
+        EXPECT_EQ(QuitTrace(programOutput()),
+                  Concat({kApplicationQuit, {"CWinEcran::QuitRequested -- 1"}, kApplicationQuit,
+                          {"CWinEcran::QuitRequested -- 0"}}));
+        EXPECT_NE(programOutput().find("CApplication::~CApplication -- destructor\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_P(GameE2E, CloseBoxQuitsWithTheTraceOnce) {
