@@ -1,14 +1,13 @@
 #include "tests/e2e/support/GameProcess.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstring>
 #include <thread>
-#include <vector>
 
 #include "tests/e2e/support/Command.h"
 
@@ -49,11 +48,6 @@ bool GameProcess::waitForExit(double timeoutSeconds, int& status) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-}
-
-bool GameProcess::running() {
-    int status = 0;
-    return mPid > 0 && !waitForExit(0, status);
 }
 
 void GameProcess::kill() {

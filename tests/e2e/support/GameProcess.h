@@ -23,10 +23,7 @@ public:
     // True once the program has ended; its exit status (or 128 + signal)
     // is then in status.
     bool waitForExit(double timeoutSeconds, int& status);
-    bool running();
     void kill();  // ends it at once if it still runs
-
-    pid_t pid() const { return mPid; }
 
 private:
     pid_t mPid = -1;

@@ -19,8 +19,6 @@ public:
     void stop();
 
     std::string displayName() const { return ":" + std::to_string(mDisplay); }
-    int width() const { return 1280; }
-    int height() const { return 1024; }
 
 private:
     pid_t mPid = -1;
