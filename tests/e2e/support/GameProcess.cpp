@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-
 #include <chrono>
 #include <cstring>
 #include <thread>
