@@ -13,6 +13,14 @@
 const int8 interlace_start[4] = {0, 4, 2, 1};
 const int8 interlace_rate[4] = {8, 8, 4, 2};
 
+// Strings are mostly a few pixels long: vector code with its set-up costs
+// more than it gains on such loops.
+#if defined(__clang__)
+#define SHORT_LOOP _Pragma("clang loop vectorize(disable) interleave(disable)")
+#else
+#define SHORT_LOOP
+#endif
+
 namespace {
 
 constexpr int32 kTableSize = 4200;  // more than the 4096 codes 12 bits can name
@@ -345,13 +353,12 @@ int32 CGifReader::FillLine() {
     int32 codeMask = mCodeMask;
     int32 oldCode = mOldCode;
     int32 nextCode = mNextCode;
-    const uint8* block = mCursor;
-    int32 blockPos = mBlockPos;
-    int32 blockSize = mBlockSize;
+    const uint8* in = mCursor + mBlockPos;
+    const uint8* blockEnd = mCursor + mBlockSize;
 
     const auto store = [&] {
         const int32 whole = bitCount >> 3;
-        blockPos -= whole;
+        in -= whole;
         bitCount &= 7;
         bits &= (uint64{1} << bitCount) - 1;
         mStackTop = top;
@@ -361,7 +368,7 @@ int32 CGifReader::FillLine() {
         mCodeMask = codeMask;
         mOldCode = oldCode;
         mNextCode = nextCode;
-        mBlockPos = blockPos;
+        mBlockPos = static_cast<int32>(in - mCursor);
     };
 
     // Where the last code's string starts in mLine, when all of it is there
@@ -374,26 +381,27 @@ int32 CGifReader::FillLine() {
     while (x < width) {
         if (top > 0) {
             int32 n = top < width - x ? top : width - x;
+            SHORT_LOOP
             while (n-- > 0) line[x++] = map[stack[--top]];
             lastStart = -1;
             continue;
         }
         if (bitCount < codeSize) {
-            if (blockSize - blockPos >= 8) {
+            if (blockEnd - in >= 8) {
                 uint64 word = 0;
                 if constexpr (std::endian::native == std::endian::little) {
-                    std::memcpy(&word, block + blockPos, 8);
+                    std::memcpy(&word, in, 8);
                 } else {
-                    for (int i = 7; i >= 0; --i) word = (word << 8) | block[blockPos + i];
+                    for (int i = 7; i >= 0; --i) word = (word << 8) | in[i];
                 }
                 // Bits above the counted bytes are those bytes themselves,
                 // which the next refill puts at the same place again.
                 bits |= word << bitCount;
-                blockPos += (63 - bitCount) >> 3;
+                in += (63 - bitCount) >> 3;
                 bitCount |= 56;
             } else {
-                while (bitCount <= 56 && blockPos < blockSize) {
-                    bits |= static_cast<uint64>(block[blockPos++]) << bitCount;
+                while (bitCount <= 56 && in < blockEnd) {
+                    bits |= static_cast<uint64>(*in++) << bitCount;
                     bitCount += 8;
                 }
             }
@@ -482,6 +490,7 @@ int32 CGifReader::FillLine() {
                             oldCode = code;
                             uint8* out = line + x;
                             x += lengthA;
+                            SHORT_LOOP
                             while (spA != stack) *out++ = static_cast<uint8>(*--spA);
                             lastStart = x - lengthA;
                             lastFirst = a;
@@ -499,6 +508,7 @@ int32 CGifReader::FillLine() {
                                 oldCode = codeB;
                                 out = line + x;
                                 x += lengthB;
+                                SHORT_LOOP
                                 while (spB != baseB) *out++ = static_cast<uint8>(*--spB);
                                 lastStart = x - lengthB;
                                 lastFirst = b;
@@ -533,6 +543,7 @@ int32 CGifReader::FillLine() {
                     lastFirst = c;
                     uint8* out = line + x;
                     x += length;
+                    SHORT_LOOP
                     while (sp != stack) *out++ = static_cast<uint8>(*--sp);
                 } else {
                     // The string goes on in the next row, and what stays on
@@ -567,9 +578,8 @@ int32 CGifReader::FillLine() {
         codeMask = mCodeMask;
         oldCode = mOldCode;
         nextCode = mNextCode;
-        block = mCursor;
-        blockPos = mBlockPos;
-        blockSize = mBlockSize;
+        in = mCursor + mBlockPos;
+        blockEnd = mCursor + mBlockSize;
     }
     store();
     return kGifOk;
