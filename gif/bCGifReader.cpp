@@ -94,8 +94,7 @@ bool CGifReader::decoder(const unsigned char* data, long size, unsigned char*& p
     if (count == 0 || count > INT32_MAX || count > left * kMaxPixelsPerByte) return false;
     mPixelCount = static_cast<int32>(count);
 
-    // Zeroed, so that rows damaged data never reaches are defined.
-    mPixels = new (std::nothrow) uint8[static_cast<size_t>(count)]();
+    mPixels = new (std::nothrow) uint8[static_cast<size_t>(count)];
     if (mPixels == nullptr) return false;
     mLine = new (std::nothrow) uint8[static_cast<size_t>(mWidth)];
     if (mLine == nullptr) {
@@ -117,11 +116,10 @@ bool CGifReader::decoder(const unsigned char* data, long size, unsigned char*& p
     }
 
     CalcCmap();
-    if (mInterlaced) {
-        DecodeEntrelace();
-    } else {
-        DecodeNonEntrelace();
-    }
+    const int32 rows = mInterlaced ? DecodeEntrelace() : DecodeNonEntrelace();
+    // Rows damaged data never reached are zero, not whatever the memory held.
+    std::memset(mPixels + static_cast<size_t>(rows) * mWidth, 0,
+                static_cast<size_t>(mHeight - rows) * mWidth);
     const uint8* terminator = nullptr;
     Read(&terminator, 1);
 
@@ -298,18 +296,23 @@ void CGifReader::CalcCmap() {
     if (mHasTransparency) mIndexMap[mTransparentIndex] = B_TRANSPARENT_8_BIT;
 }
 
-void CGifReader::DecodeNonEntrelace() {
+// Both return how many rows from the top they have written.
+int32 CGifReader::DecodeNonEntrelace() {
     for (int32 row = 0; row < mHeight; ++row) {
         const int32 status = FillLine();
         if (status != kGifOk) {
             NoError(status);
-            return;
+            return row;
         }
         std::memcpy(mPixels + static_cast<size_t>(row) * mWidth, mLine, static_cast<size_t>(mWidth));
     }
+    return mHeight;
 }
 
-void CGifReader::DecodeEntrelace() {
+// Pass 0 writes every row (blocks of 8); a failure stops every later pass
+// at once, so the rows written are always the top ones.
+int32 CGifReader::DecodeEntrelace() {
+    int32 written = 0;
     for (int pass = 0; pass < 4; ++pass) {
         const int32 copies = interlace_start[pass] == 0 ? 8 : interlace_start[pass];
         for (int32 row = interlace_start[pass]; row < mHeight; row += interlace_rate[pass]) {
@@ -322,8 +325,10 @@ void CGifReader::DecodeEntrelace() {
                 std::memcpy(mPixels + static_cast<size_t>(row + k) * mWidth, mLine,
                             static_cast<size_t>(mWidth));
             }
+            if (pass == 0) written = row + copies < mHeight ? row + copies : mHeight;
         }
     }
+    return written;
 }
 
 // One row into mLine: the same pixels as mWidth calls of GetPixel, each

@@ -38,8 +38,8 @@ protected:
     int32 ReadDataBlock();
     int32 Read(const uint8** data, int32 wanted);
     void CalcCmap();
-    void DecodeEntrelace();
-    void DecodeNonEntrelace();
+    int32 DecodeEntrelace();
+    int32 DecodeNonEntrelace();
     int32 FillLine();
     int32 GetPixel(long* value);
     int32 DecodeCode();

@@ -299,4 +299,29 @@ TEST(GifReader, InterlacedDamageEndsEveryLaterPassAtOnce) {
     }
 }
 
+// Cut inside pass 0: each row it holds stands for its block of 8, and the
+// blocks it never reached are zero.
+TEST(GifReader, InterlacedCutInTheFirstPassFillsBlocksOfEight) {
+    const Bytes whole = LoadFixture("good_drawing_interlaced.gif");
+    const Bytes file(whole.begin(), whole.begin() + 1200);
+    const ReferenceImage ref = DecodeWithGiflib(file);
+    int blocks = 0;
+    while (ref.rowDecoded[static_cast<size_t>(8 * blocks)]) ++blocks;
+    ASSERT_GT(blocks, 1);
+    ASSERT_LT(8 * blocks, ref.height);
+    const Decoded d = Decode(file, true);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.log, "");
+    const long w = ref.width;
+    for (int y = 0; y < ref.height; ++y) {
+        SCOPED_TRACE(y);
+        const auto row = d.pixels.begin() + y * w;
+        if (y < 8 * blocks) {
+            EXPECT_TRUE(std::equal(row, row + w, ref.pixels.begin() + (y / 8) * 8 * w));
+        } else {
+            EXPECT_TRUE(std::all_of(row, row + w, [](uint8_t b) { return b == 0; }));
+        }
+    }
+}
+
 }  // namespace
