@@ -5,7 +5,7 @@
 #include "platform/kernel/Kernel.h"
 
 namespace {
-// Touched on the application thread only (Part 7.1): no lock.
+// Touched on the application thread only: no lock.
 int32 sInitCount = 0;
 }  // namespace
 

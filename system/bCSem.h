@@ -1,5 +1,5 @@
-// CSem: one kernel semaphore created with a count of 1 and used as a lock
-// (Part 7.1). The legacy build offers only init and destruction.
+// CSem: one kernel semaphore created with a count of 1 and used as a lock.
+// The legacy build offers only init and destruction.
 #pragma once
 
 #include "platform/kernel/KernelTypes.h"

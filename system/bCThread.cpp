@@ -17,7 +17,7 @@ static_assert(sizeof(Payload) == 16);
 
 constexpr int32 kPortCapacity = 128;
 
-// Touched on the application thread only (Part 7.1): no lock.
+// Touched on the application thread only: no lock.
 int32 sLaunchCount = 0;
 
 // spawn_thread wants an int32 (*)(void*); threadEntryPoint returns a long.

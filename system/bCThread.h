@@ -1,5 +1,5 @@
 // CThread: one kernel thread with the message port through which other
-// threads send it commands (Part 7.1). The game has one: the engine thread.
+// threads send it commands. The game has one: the engine thread.
 #pragma once
 
 #include "platform/kernel/KernelTypes.h"

@@ -188,12 +188,12 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
         std::fprintf(stderr, "Zorbalt: cannot open the window \"%s\": no display (%s)\n",
                      w.title.c_str(), reason.c_str());
     } else {
-        DisplayServer::WindowSpec spec;
-        spec.title = w.title;
-        spec.left = int32(std::floor(frame.left));
-        spec.top = int32(std::floor(frame.top));
-        spec.modal = spec.centered = type == B_MODAL_WINDOW;
-        w.displayId = server.OpenWindow(spec, w.canvas, w.port, &reason);
+        DisplayServer::WindowSetup setup;
+        setup.title = w.title;
+        setup.left = int32(std::floor(frame.left));
+        setup.top = int32(std::floor(frame.top));
+        setup.modal = setup.centered = type == B_MODAL_WINDOW;
+        w.displayId = server.OpenWindow(setup, w.canvas, w.port, &reason);
         if (w.displayId == 0) {
             std::fprintf(stderr, "Zorbalt: cannot open the window \"%s\": %s\n", w.title.c_str(),
                          reason.c_str());

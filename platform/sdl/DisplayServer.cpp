@@ -253,7 +253,7 @@ bool DisplayServer::WaitPresented(bigtime_t timeout) {
     });
 }
 
-int32 DisplayServer::OpenWindow(const WindowSpec& spec, std::shared_ptr<WindowCanvas> canvas,
+int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<WindowCanvas> canvas,
                                 std::shared_ptr<WindowPort> port, std::string* reason) {
     int32 id = 0;
     std::string failure = "the display has closed";
@@ -272,18 +272,18 @@ int32 DisplayServer::OpenWindow(const WindowSpec& spec, std::shared_ptr<WindowCa
             }
         }
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (!spec.centered) {
-            x = std::clamp<int>(usable.x + spec.left * scale, usable.x,
+        if (!setup.centered) {
+            x = std::clamp<int>(usable.x + setup.left * scale, usable.x,
                                 std::max<int>(usable.x, usable.x + usable.w - width * scale));
-            y = std::clamp<int>(usable.y + spec.top * scale, usable.y,
+            y = std::clamp<int>(usable.y + setup.top * scale, usable.y,
                                 std::max<int>(usable.y, usable.y + usable.h - height * scale));
         }
         Entry entry;
         entry.scale = scale;
-        entry.modal = spec.modal;
+        entry.modal = setup.modal;
         entry.canvas = canvas;
         entry.port = port;
-        entry.window = SDL_CreateWindow(spec.title.c_str(), x, y, width * scale, height * scale,
+        entry.window = SDL_CreateWindow(setup.title.c_str(), x, y, width * scale, height * scale,
                                         SDL_WINDOW_HIDDEN);
         if (entry.window != nullptr) {
             entry.renderer = SDL_CreateRenderer(entry.window, -1, 0);

@@ -31,7 +31,7 @@ public:
     // with the reason, when there is no display; later calls give the same.
     bool Start(std::string* reason);
 
-    struct WindowSpec {
+    struct WindowSetup {
         std::string title;
         int32 left = 0;
         int32 top = 0;
@@ -39,7 +39,7 @@ public:
         bool modal = false;  // input to other windows waits while it is shown
     };
     // Opens a hidden desktop window the canvas's size; 0 on failure.
-    int32 OpenWindow(const WindowSpec& spec, std::shared_ptr<WindowCanvas> canvas,
+    int32 OpenWindow(const WindowSetup& setup, std::shared_ptr<WindowCanvas> canvas,
                      std::shared_ptr<WindowPort> port, std::string* reason);
     void CloseWindow(int32 id);
     void ShowWindow(int32 id, bool shown);

@@ -34,7 +34,7 @@ struct Shared {
 
 // A stand-in for a window: a looper that registers with the application and
 // refuses its first quit request by posting a new one to the application,
-// as the game's window does (Part 5.1).
+// as the game's window does.
 class FakeWindow : public BLooper {
 public:
     FakeWindow(Shared* s, bool forward) : BLooper("fake window"), mShared(s), mForward(forward) {

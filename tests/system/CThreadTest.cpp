@@ -234,7 +234,7 @@ TEST_F(CThreadTest, WaitForEndReturnsAtOnceWhenEndedOrNeverLaunchedAndMayBeRepea
     EXPECT_EQ(gRuns.load(), 1);
     thread_id id = t.Thread();
     bigtime_t start = system_time();
-    t.waitForEnd();  // the second quit request of Part 1.1 waits again
+    t.waitForEnd();  // the application's second quit request waits again
     EXPECT_LT(system_time() - start, 500000);
     EXPECT_EQ(t.Thread(), id);
 }
