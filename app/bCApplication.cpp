@@ -65,6 +65,9 @@ CApplication::~CApplication() {
     std::printf("CApplication::~CApplication -- destructor\n");
     // No window event may reach the engine from here on.
     CEngineGate::close();
+    // Only after an exception can the engine thread still be running here;
+    // it must leave its loop, since deleting its wrapper waits for it.
+    if (gMoteur != nullptr) gMoteur->mRunning.store(false, std::memory_order_relaxed);
     delete gThreadMoteur;
     delete gMoteur;
     delete gVideo;

@@ -32,8 +32,13 @@ CThread::CThread() : mThread(-1), mPort(-1) {}
 
 CThread::~CThread() {
     // Kill is cooperative (see platform/kernel/Threads.cpp): a thread that
-    // has ended is unaffected, one never resumed never runs.
-    if (mThread != -1) kill_thread(mThread);
+    // has ended is unaffected, one never resumed never runs, and a running
+    // one is waited for, so that nothing it uses is freed under it.
+    if (mThread != -1) {
+        kill_thread(mThread);
+        status_t ignored;
+        wait_for_thread(mThread, &ignored);
+    }
     if (mPort != -1) delete_port(mPort);
     mThread = -1;
     mPort = -1;

@@ -249,8 +249,10 @@ TEST_F(CThreadTest, TheDestructorKillsARunningThreadAndDeletesThePort) {
         thread = t.Thread();
         port = t.Port();
     }
-    EXPECT_EQ(wait_for_thread(thread, nullptr), B_OK);
+    // The destructor returns only once the killed thread has left its body,
+    // so nothing it uses can be freed under it.
     EXPECT_TRUE(gKilledSeen.load());
+    EXPECT_EQ(wait_for_thread(thread, nullptr), B_OK);
     EXPECT_EQ(port_count(port), B_BAD_PORT_ID);
 }
 
