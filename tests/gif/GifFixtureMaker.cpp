@@ -125,23 +125,23 @@ void check(int result, GifFileType* gif, const char* what) {
     if (result != GIF_OK) die(std::string(what) + ": " + GifErrorString(gif->Error));
 }
 
-Bytes encodeWithGiflib(const GiflibFile& spec) {
+Bytes encodeWithGiflib(const GiflibFile& layout) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, writeToBytes, &error);
     if (gif == nullptr) die("EGifOpen");
-    const bool gif89 = spec.extensions || spec.images[0].transparent >= 0;
+    const bool gif89 = layout.extensions || layout.images[0].transparent >= 0;
     EGifSetGifVersion(gif, gif89);
 
-    const Picture& first = spec.images[0].picture;
+    const Picture& first = layout.images[0].picture;
     ColorMapObject* global = nullptr;
-    if (spec.globalTable) {
-        std::vector<GifColorType> c = colours(spec.globalBits, 0);
+    if (layout.globalTable) {
+        std::vector<GifColorType> c = colours(layout.globalBits, 0);
         global = GifMakeMapObject(static_cast<int>(c.size()), c.data());
     }
     check(EGifPutScreenDesc(gif, first.width, first.height, 8, 0, global), gif, "screen");
 
-    if (spec.extensions) {
+    if (layout.extensions) {
         const char comment[] = "made for the reader tests";
         check(EGifPutExtension(gif, COMMENT_EXT_FUNC_CODE, sizeof comment - 1, comment), gif,
               "comment");
@@ -160,7 +160,7 @@ Bytes encodeWithGiflib(const GiflibFile& spec) {
     }
 
     int shift = 5;
-    for (const GiflibImage& image : spec.images) {
+    for (const GiflibImage& image : layout.images) {
         const Picture& p = image.picture;
         if (image.transparent >= 0) {
             GraphicsControlBlock gcb{};
@@ -359,15 +359,15 @@ int main(int argc, char** argv) {
     for (int h = 1; h <= 9; ++h) {
         for (bool interlaced : {false, true}) {
             const int bits = h <= 8 ? h : 4;
-            GiflibFile spec;
-            spec.globalTable = h % 3 != 0;
-            spec.globalBits = bits;
+            GiflibFile layout;
+            layout.globalTable = h % 3 != 0;
+            layout.globalBits = bits;
             GiflibImage image{pattern(interlaced ? 2 * h + 1 : 2 * h + 3, h, bits, h), interlaced,
                               h % 3 != 1, -1};
             if (h == 5 && interlaced) image.transparent = 3;
-            spec.images.push_back(image);
+            layout.images.push_back(image);
             save(dir, std::string(interlaced ? "good_int_h" : "good_seq_h") + std::to_string(h) + ".gif",
-                 encodeWithGiflib(spec));
+                 encodeWithGiflib(layout));
         }
     }
 
