@@ -42,7 +42,9 @@ bool reportThroughAddOn(const BDirectory& addonDir, long nerds, long shoots) {
     if (path.Path() == nullptr) return false;
     std::printf("path for add on : %s\n", path.Path());
 
-    // Loaded by its full path only: never searched for on a library path.
+    // Loaded by its full path only, never searched for on a library path,
+    // and only a plain file: a link could lead out of the data folder.
+    if (!entry.IsFile()) return false;
     image_id image = load_add_on(path.Path());
     if (image < 0) return false;
 

@@ -140,6 +140,8 @@ const UnusableAddOn kUnusable[] = {
     {"EmptyFile", [](const fs::path& e) { std::ofstream{e}; }, ""},
     {"Folder", [](const fs::path& e) { fs::create_directory(e); }, ""},
     {"DanglingLink", [](const fs::path& e) { fs::create_symlink("nowhere.so", e); }, ""},
+    {"LinkToAWorkingAddOnElsewhere",
+     [](const fs::path& e) { fs::create_symlink(addOnPath("working"), e); }, ""},
     {"UndecoratedNameMissing",
      [](const fs::path& e) { fs::copy_file(addOnPath("undecorated"), e); }, ""},
     {"NullSymbol", [](const fs::path& e) { fs::copy_file(addOnPath("null_symbol"), e); }, ""},
