@@ -434,7 +434,7 @@ int main(int argc, char** argv) {
     const Bytes base = encodeWithGiflib(h3);
     Bytes aspect = base;
     aspect[12] = 49;
-    save(dir, "aspect.gif", aspect);
+    save(dir, "pixel_ratio.gif", aspect);
     Bytes notGif = base;
     notGif[4] = '8';
     save(dir, "not_gif.gif", notGif);

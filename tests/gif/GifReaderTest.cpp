@@ -148,7 +148,7 @@ TEST(GifReader, LaterCallsDecodeTheNextImageAndKeepTheTransparentIndex) {
 // A well-formed 9 x 3 picture: 13-byte header, 8-entry global table, the
 // image descriptor at 37, the minimum code size at 47.
 Bytes Plain() {
-    Bytes b = LoadFixture("aspect.gif");
+    Bytes b = LoadFixture("pixel_ratio.gif");
     b[12] = 0;
     return b;
 }
@@ -175,7 +175,7 @@ TEST(GifReader, BrokenHeadersFailWithTheirLogLine) {
 
     const HeaderCase cases[] = {
         {"signature", LoadFixture("not_gif.gif"), LogLine("Not a GIF", 6)},
-        {"aspect byte", LoadFixture("aspect.gif"), LogLine("GIF Struct Error", 13)},
+        {"aspect byte", LoadFixture("pixel_ratio.gif"), LogLine("GIF Struct Error", 13)},
         {"trailer first", LoadFixture("trailer_first.gif"), LogLine("GIF End Of File", 38)},
         {"code size 0", badCodeSize0, LogLine("GIF Struct Error", 48)},
         {"code size 12", badCodeSize12, LogLine("GIF Struct Error", 48)},
