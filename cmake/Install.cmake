@@ -22,11 +22,13 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/zorbalt.in ${CMAKE_BINARY_DIR}/dist/zorb
 install(PROGRAMS ${CMAKE_BINARY_DIR}/dist/zorbalt DESTINATION bin)
 
 # The desktop entry names the launcher by its full path, known only when the
-# install runs (--prefix may differ from the configured prefix).
+# install runs (--prefix may differ from the configured prefix). It is written
+# straight to its destination, so that two installs from one build tree at
+# once cannot hand each other their paths.
 install(CODE "
   set(ZORBALT_DESKTOP_EXEC \"\${CMAKE_INSTALL_PREFIX}/bin/zorbalt\")
-  configure_file(\"${CMAKE_SOURCE_DIR}/dist/zorbalt.desktop.in\"
-                 \"${CMAKE_BINARY_DIR}/dist/zorbalt.desktop\" @ONLY)
+  set(zorbalt_desktop \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/zorbalt.desktop\")
+  message(STATUS \"Installing: \${zorbalt_desktop}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/dist/zorbalt.desktop.in\" \"\${zorbalt_desktop}\" @ONLY)
 ")
-install(FILES ${CMAKE_BINARY_DIR}/dist/zorbalt.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/share/zorbalt.png DESTINATION share/icons/hicolor/128x128/apps)
