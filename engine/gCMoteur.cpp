@@ -58,7 +58,8 @@ CMoteur::CMoteur()
       mFunPlayed(0),
       mNerdsLeft(kCrowdSize),
       mShots(0),
-      mScoreChanged(false) {}
+      mScoreChanged(false),
+      mInput(&CEngineInput::live()) {}
 
 CMoteur::~CMoteur() {
     mSound.stop();
@@ -75,7 +76,7 @@ bool CMoteur::init() {
     }
     if (mSoundOn && !mSound.loadAllSound()) return false;
 
-    engine_srand(static_cast<unsigned>(system_time() / 1000));
+    engine_srand(mInput->seed(static_cast<unsigned>(system_time() / 1000)));
 
     delete[] mNerds;
     mNerdCount = 0;
@@ -88,10 +89,10 @@ bool CMoteur::init() {
         nerd.mSliding = true;
         nerd.mLife = 10;
 #if ZORBALT_LEGACY
-        nerd.mSpeed = engine_rand() * 8.0 / 32768.0;
-        nerd.mHeading = engine_rand() * kTwoPi / 32768.0;
-        nerd.mX = engine_rand() * 1248 / 32768;
-        nerd.mY = engine_rand() * 688 / 32768;
+        nerd.mSpeed = draw() * 8.0 / 32768.0;
+        nerd.mHeading = draw() * kTwoPi / 32768.0;
+        nerd.mX = draw() * 1248 / 32768;
+        nerd.mY = draw() * 688 / 32768;
 #else
         nerd.mSpeed = rand_double(8, 0);
         nerd.mHeading = rand_double(kTwoPi, 0);
@@ -110,7 +111,7 @@ void CMoteur::threadEntryPoint() {
 
 double CMoteur::idleDelay() {
 #if ZORBALT_LEGACY
-    return 10 + engine_rand() * 10 / 32768;
+    return 10 + draw() * 10 / 32768;
 #else
     return rand_double(20, 10);
 #endif
@@ -128,7 +129,8 @@ void CMoteur::boucleMoteur() {
     mScrollY = 360;
     if (gVideo != nullptr) gVideo->setScroll(640, 360);
 
-    bigtime_t lastAction = system_time();
+    bigtime_t lastAction = mInput->clock();
+    uint32 frame = 0;
     double delay = idleDelay();
 
     while (relaxed(mRunning)) {
@@ -137,14 +139,15 @@ void CMoteur::boucleMoteur() {
         if (weaponStep()) action = true;
 
         if (action) {
-            lastAction = system_time();
-        } else if ((system_time() - lastAction) / 1000000 > delay) {
+            lastAction = mInput->clock();
+        } else if ((mInput->clock() - lastAction) / 1000000 > delay) {
             makeFunSound();
-            lastAction = system_time();
+            lastAction = mInput->clock();
             delay = idleDelay();
         }
 
         oneFrame();
+        mInput->frameDone(*this, frame++);
 
         const double remaining = double(frameStart + kFramePeriod - system_time());
         if (remaining > 0) acquire_sem_etc(frameSem, 1, B_RELATIVE_TIMEOUT, bigtime_t(remaining));
@@ -166,13 +169,16 @@ void CMoteur::boucleMoteur() {
 }
 
 bool CMoteur::pollCommand() {
-    if (gThreadMoteur == nullptr) return false;
     unsigned long code = 0;
     unsigned long value = 0;
     void* data = nullptr;
-    if (!gThreadMoteur->receiveMessage(code, value, data)) return false;
+    const bool taken = gThreadMoteur != nullptr && gThreadMoteur->receiveMessage(code, value, data);
     // Both words carry signed 32-bit integers.
-    return runCommand(uint32(code), int32(uint32(value)), int32(uint32(reinterpret_cast<uintptr_t>(data))));
+    uint32 command = uint32(code);
+    int32 first = int32(uint32(value));
+    int32 second = int32(uint32(reinterpret_cast<uintptr_t>(data)));
+    if (!mInput->command(taken, command, first, second)) return false;
+    return runCommand(command, first, second);
 }
 
 bool CMoteur::runCommand(uint32 code, int32 first, int32 second) {
@@ -203,9 +209,10 @@ bool CMoteur::runCommand(uint32 code, int32 first, int32 second) {
 
 bool CMoteur::weaponStep() {
     const int32 weapon = relaxed(mWeapon);
-    if (weapon == kUzi && relaxed(mButtonDown)) {
+    if (weapon == kUzi && buttonDown()) {
         playSingle(2);
-        tirFusil(relaxed(mMouseX), relaxed(mMouseY));
+        const int32 x = mouseX();
+        tirFusil(x, mouseY());
         return true;
     }
     if (weapon == kRouleau) {

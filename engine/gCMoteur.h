@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "engine/CEngineInput.h"
 #include "engine/SNerd.h"
 #include "platform/kernel/KernelTypes.h"
 #include "sound/bCSound.h"
@@ -53,6 +54,10 @@ public:
 
     // low + rand() / 2147483647 * (high - low).
     double rand_double(double high, double low);
+
+    // Where the engine reads its outside inputs; the live source by default.
+    // Set before the engine thread starts; the source must outlive the game.
+    void setInput(CEngineInput* input) { mInput = input != nullptr ? input : &CEngineInput::live(); }
 
     // Written by the application thread to stop the loop.
     std::atomic<bool> mRunning;
@@ -105,6 +110,15 @@ protected:
     uint32 mNerdsLeft;
     uint32 mShots;
     bool mScoreChanged;
+    CEngineInput* mInput;
+
+    // Engine-thread reads of the outside inputs, through mInput.
+    int draw() { return mInput->random(); }
+    int32 readPointer(CEngineInput::PointerField field, int32 live) { return mInput->pointer(field, live); }
+    int32 mouseX() { return readPointer(CEngineInput::kMouseX, relaxed(mMouseX)); }
+    int32 mouseY() { return readPointer(CEngineInput::kMouseY, relaxed(mMouseY)); }
+    uint32 mouseTransit() { return uint32(readPointer(CEngineInput::kMouseTransit, int32(relaxed(mMouseTransit)))); }
+    bool buttonDown() { return readPointer(CEngineInput::kButtonDown, relaxed(mButtonDown) ? 1 : 0) != 0; }
 
 private:
     template <typename T>

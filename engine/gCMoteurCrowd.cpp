@@ -24,12 +24,12 @@ bool onField(long x, long y) {
 }  // namespace
 
 double CMoteur::rand_double(double high, double low) {
-    return low + (double(engine_rand()) / 2147483647.0) * (high - low);
+    return low + (double(draw()) / 2147483647.0) * (high - low);
 }
 
 void CMoteur::bougeTortues(unsigned long phase) {
 #if ZORBALT_LEGACY
-    const int32 limit = 5 + engine_rand() * 8 / 32768;
+    const int32 limit = 5 + draw() * 8 / 32768;
 #else
     const int32 limit = 5 + static_cast<int32>(rand_double(8, 0));
 #endif
@@ -116,9 +116,9 @@ void CMoteur::bougeTortues(unsigned long phase) {
         blit(mCocaX, mCocaY, kCocaSprite, 0);
     }
 
-    if (relaxed(mButtonDown)) {
-        const long x = std::min<long>(std::max<long>(relaxed(mMouseX) - 16L, 0L), 1248L);
-        const long y = std::min<long>(std::max<long>(relaxed(mMouseY) - 16L, 0L), 688L);
+    if (buttonDown()) {
+        const long x = std::min<long>(std::max<long>(mouseX() - 16L, 0L), 1248L);
+        const long y = std::min<long>(std::max<long>(mouseY() - 16L, 0L), 688L);
         blit(x, y, kAimSprite, 0);
     }
 }
@@ -145,7 +145,7 @@ void CMoteur::pickSound(uint32& played, uint32 all, uint32 count, unsigned long 
     uint32 k = 0;
 #if ZORBALT_LEGACY
     do {
-        k = static_cast<uint32>(engine_rand()) * count / 32768;
+        k = static_cast<uint32>(draw()) * count / 32768;
     } while (played & (1u << k));
 #else
     // The first pick of a cycle is always the group's first sound.

@@ -80,9 +80,9 @@ void CMoteur::mouseMoved(long x, long y, unsigned long transit) {
 }
 
 void CMoteur::tryScroll() {
-    if (relaxed(mMouseTransit) != B_INSIDE_VIEW) return;
-    const int32 dx = relaxed(mMouseX) - mScrollX;
-    const int32 dy = relaxed(mMouseY) - mScrollY;
+    if (mouseTransit() != B_INSIDE_VIEW) return;
+    const int32 dx = mouseX() - mScrollX;
+    const int32 dy = mouseY() - mScrollY;
 
     int32 x = mScrollX;
     if (dx < 64 && mScrollX > 0) {

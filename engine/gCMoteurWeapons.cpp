@@ -64,10 +64,10 @@ void CMoteur::drawPanel(long slot) {
 void CMoteur::placeRouleau() {
     mRouleauX = mScrollX;
     mRouleauY = 720;
-    if (relaxed(mMouseTransit) == 1) mRouleauY = relaxed(mMouseY);
+    if (mouseTransit() == 1) mRouleauY = mouseY();
     if (mRouleauY > 656 || mRouleauY < 0) {
 #if ZORBALT_LEGACY
-        mRouleauY = engine_rand() * 288 / 32768 + mScrollY;
+        mRouleauY = draw() * 288 / 32768 + mScrollY;
 #else
         mRouleauY = static_cast<int32>(rand_double(288, 0)) + mScrollY;
 #endif
@@ -79,10 +79,10 @@ void CMoteur::placeRouleau() {
 void CMoteur::placeCoca() {
     mCocaX = mScrollX;
     mCocaY = 0;
-    if (relaxed(mMouseTransit) == 1) mCocaX = relaxed(mMouseX);
-    if (relaxed(mMouseY) > 656 || mCocaX > 1216 || mCocaX < 0) {
+    if (mouseTransit() == 1) mCocaX = mouseX();
+    if (mouseY() > 656 || mCocaX > 1216 || mCocaX < 0) {
 #if ZORBALT_LEGACY
-        mCocaX = engine_rand() * 576 / 32768 + mScrollX;
+        mCocaX = draw() * 576 / 32768 + mScrollX;
 #else
         mCocaX = static_cast<int32>(rand_double(576, 0)) + mScrollX;
 #endif

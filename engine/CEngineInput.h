@@ -1,0 +1,47 @@
+// What the engine reads from outside the game: the seed, the random source,
+// the command a frame takes from its port, the pointer and button fields, and
+// the clock of the idle rule. Given these, a game is fully determined, so a
+// source that scripts or records them makes tests and replays exact.
+//
+// Threads: called on the engine thread only (the seed on the thread running
+// CMoteur::init). The live source reads the real inputs.
+#pragma once
+
+#include "platform/kernel/KernelTypes.h"
+
+class CMoteur;
+
+class CEngineInput {
+public:
+    enum PointerField : uint8 { kMouseX, kMouseY, kMouseTransit, kButtonDown, kButtonUp };
+
+    virtual ~CEngineInput() = default;
+
+    // The seed for the crowd's placement; live: from the clock.
+    virtual unsigned seed(unsigned live) { return live; }
+    // One draw of the generator the build in use knew (see LegacyRand.h).
+    virtual int random();
+    // The command this frame takes: `taken` says whether the port held one
+    // (its fields then hold it); returns whether the frame runs a command.
+    virtual bool command(bool taken, uint32& code, int32& first, int32& second) {
+        (void)code;
+        (void)first;
+        (void)second;
+        return taken;
+    }
+    // One read of a pointer or button field, given what the field holds now.
+    virtual int32 pointer(PointerField field, int32 live) {
+        (void)field;
+        return live;
+    }
+    // A read of the idle rule's clock.
+    virtual bigtime_t clock();
+    // After each frame of the loop, with the frame's number from 0.
+    virtual void frameDone(const CMoteur& engine, uint32 frame) {
+        (void)engine;
+        (void)frame;
+    }
+
+    // The process's live source.
+    static CEngineInput& live();
+};

@@ -1,0 +1,25 @@
+// The comforts a player chooses on the command line or in the settings file:
+// full screen, scale and mute. The game's own rules never read these; only
+// the platform layer does (presentation and audio output).
+//
+// Threads: filled by the entry function before any other thread starts, then
+// read by the display server and the audio output; the full-screen flag is
+// also written by the display server when the player switches.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct PortSettings {
+    std::atomic<bool> fullScreen{false};
+    // 0 is the automatic whole-number scale; 1 to 8 is the player's choice.
+    std::atomic<int32_t> scale{0};
+    std::atomic<bool> mute{false};
+};
+
+// The process-wide settings, defaults until the entry function fills them.
+PortSettings& portSettings();
+
+// Stores the full-screen choice in the settings file, when the player
+// switches. A file that cannot be written gives one line on standard error.
+void savePortFullScreen(bool fullScreen);
