@@ -27,6 +27,16 @@ inline int legacyDrawFor(int whole, int n) {
     return (2 * whole + 1) * 32768 / (2 * n);
 }
 
+// The draw that gives `whole` for a random integer below n in the build in
+// use: rand_double(n, 0)'s whole part, or the legacy rand() * n / 32768.
+inline int drawInto(int whole, int n) {
+#if ZORBALT_LEGACY
+    return legacyDrawFor(whole, n);
+#else
+    return drawFor(whole, n);
+#endif
+}
+
 // A draw that makes a sound pick of `count` sounds come up with k, in the
 // build in use (the current build takes the whole part of 0..13 mod count).
 inline int pickDraw(int k, int count) {
