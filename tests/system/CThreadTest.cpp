@@ -256,16 +256,47 @@ TEST_F(CThreadTest, TheDestructorKillsARunningThreadAndDeletesThePort) {
     EXPECT_EQ(port_count(port), B_BAD_PORT_ID);
 }
 
+// The thread takes one token a turn and hands one back; a suspended thread
+// pauses at its next kernel wait, so it hands back at most the turn it was in.
+sem_id gTurn = -1;
+sem_id gDone = -1;
+void TakeTurns() {
+    gRuns.fetch_add(1);
+    while (acquire_sem(gTurn) == B_OK) release_sem(gDone);
+    gKilledSeen.store(true);
+}
+// A turn handed back within the time-out (long: a guard, not a speed check).
+bool TurnDone(bigtime_t timeout = 10000000) {
+    return acquire_sem_etc(gDone, 1, B_RELATIVE_TIMEOUT, timeout) == B_OK;
+}
+
 TEST_F(CThreadTest, KillSleepAndWake) {
+    gTurn = create_sem(0, "turn");
+    gDone = create_sem(0, "done");
     ProbeThread t;
-    ASSERT_TRUE(t.launch(WaitForGo, 1));
-    WaitForRuns(1);
+    ASSERT_TRUE(t.launch(TakeTurns, 1));
+    release_sem(gTurn);
+    ASSERT_TRUE(TurnDone());  // running
+
     t.sleep();
+    release_sem(gTurn);
+    TurnDone(300000);  // taken only if the thread was inside its wait already
+    release_sem(gTurn);
+    // Asleep: the turn stays untaken. Only a thread still running can beat
+    // the time-out, so it never fails a correct sleep.
+    EXPECT_FALSE(TurnDone(300000));
+
     t.wake();
-    t.kill();
+    EXPECT_TRUE(TurnDone());
+    EXPECT_FALSE(gKilledSeen.load());
+
+    t.kill();  // ends its wait for the next turn
     t.waitForEnd();
     EXPECT_TRUE(gKilledSeen.load());
-    ProbeThread idle;
+    delete_sem(gTurn);
+    delete_sem(gDone);
+
+    ProbeThread idle;  // without a thread the three do nothing
     idle.kill();
     idle.wake();
     idle.sleep();
