@@ -12,11 +12,14 @@
 #include <dlfcn.h>
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/OutsideQuit.h"
+#include "platform/interface/AlertWindow.h"
 #include "platform/interface/InputMessages.h"
 #include "platform/interface/SystemColorMap.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/interface/WindowPort.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/sdl/DesktopLink.h"
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/settings/PortSettings.h"
@@ -133,6 +136,7 @@ bool DisplayServer::Start(std::string* reason) {
             SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
             SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            ChooseShowingVideoDrivers();
             const bool ok = InitSubsystems(SDL_INIT_VIDEO);
             {
                 std::lock_guard<std::mutex> guard(mMutex);
@@ -145,6 +149,7 @@ bool DisplayServer::Start(std::string* reason) {
                     return;
                 }
                 KeepXErrorsNonFatal();
+                WatchDesktopConnection([] { DisplayServer::Instance().Lost(); });
                 mWakeEvent.store(SDL_RegisterEvents(1), std::memory_order_release);
                 mState = State::kRunning;
                 mRunning.store(true, std::memory_order_release);
@@ -196,6 +201,10 @@ void DisplayServer::Stop() {
         }
         if (mState == State::kRunning) mState = State::kStopped;
         mRunning.store(false, std::memory_order_release);
+        if (mLost) {
+            if (mThread.joinable()) mThread.detach();
+            return;
+        }
         // exit() called on the server's own thread cannot wait for it.
         if (mThread.get_id() == std::this_thread::get_id()) return;
         thread.swap(mThread);
@@ -237,8 +246,27 @@ bool DisplayServer::Call(std::function<void()> command) {
         });
     }
     Wake();
-    finished.wait();
+    // The server may lose the desktop before it gets to the command, and
+    // then never runs it.
+    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (mLost) return false;
+    }
     return true;
+}
+
+void DisplayServer::Lost() {
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mLost = true;
+        mState = State::kFailed;
+        mFailure = "the display has closed";
+        mRunning.store(false, std::memory_order_release);
+        mChanged.notify_all();
+    }
+    std::fprintf(stderr, "Zorbalt: the display has closed; quitting\n");
+    AlertWindow::DismissAll();
+    RequestQuit();
 }
 
 bool DisplayServer::WaitPresented(bigtime_t timeout) {

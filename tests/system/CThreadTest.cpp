@@ -201,26 +201,27 @@ TEST_F(CThreadTest, AMessageOfAnotherSizeIsTakenAndRefused) {
     t.waitForEnd();
 }
 
-TEST_F(CThreadTest, APosterBlocksWhileThePortHolds128Messages) {
+TEST_F(CThreadTest, APostToAFullPortIsDroppedAtOnceAndTheTakenOnesKeepTheirOrder) {
     ProbeThread t;
     ASSERT_TRUE(t.launch(WaitForGo, 1));
     for (unsigned long i = 0; i < 128; ++i) t.postMessage(&t, 1, i, nullptr);
-    std::atomic<bool> posted{false};
-    std::thread poster([&] {
-        t.postMessage(&t, 2, 128, nullptr);
-        posted.store(true);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_FALSE(posted.load());
+    // From another thread too: neither waits, both are dropped.
+    t.postMessage(&t, 2, 128, nullptr);
+    std::thread poster([&] { t.postMessage(&t, 2, 129, nullptr); });
+    poster.join();
     unsigned long code, value;
     void* data;
     ASSERT_TRUE(t.receiveMessage(code, value, data));
     EXPECT_EQ(value, 0u);
-    poster.join();
-    for (unsigned long i = 1; i <= 128; ++i) {
+    t.postMessage(&t, 3, 500, nullptr);  // room again for one
+    for (unsigned long i = 1; i < 128; ++i) {
         ASSERT_TRUE(t.receiveMessage(code, value, data));
         EXPECT_EQ(value, i);
     }
+    ASSERT_TRUE(t.receiveMessage(code, value, data));
+    EXPECT_EQ(code, 3u);
+    EXPECT_EQ(value, 500u);
+    EXPECT_FALSE(t.receiveMessage(code, value, data));
     gGo.store(true);
     t.waitForEnd();
 }
