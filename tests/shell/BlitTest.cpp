@@ -190,4 +190,45 @@ TEST(Redraw, BitsSelectTheViewsPlayfieldFirst) {
     delete window;
 }
 
+// Masked rows go sixteen pixels at a time, the last chunk overlapping the one
+// before it: every width must still keep exactly the target's pixels where
+// the sprite is 0, into the buffer and into the background.
+TEST(MaskedBlitWidths, KeepTheTargetExactlyWhereTheSpriteIsZero) {
+    constexpr int kStride = 64, kRows = 4;
+    for (int w : {1, 15, 16, 17, 31, 32, 33, 47}) {
+        SCOPED_TRACE(w);
+        std::vector<uint8_t> pixels(size_t(w) * kRows);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7) % 3 == 0 ? 0 : uint8_t(1 + i % 250);
+        CVideo video;
+        video.mSpriteMax = video.mSpriteCount = 2;
+        video.mSprites = new SbSprite[2];
+        video.mSprites[0].mWidth = w;
+        video.mSprites[0].mHeight = video.mSprites[1].mHeight = kRows;
+        video.mSprites[0].mImage[0] = new uint8[pixels.size()];
+        std::memcpy(video.mSprites[0].mImage[0], pixels.data(), pixels.size());
+        video.mSprites[1].mWidth = kStride;
+        video.mSprites[1].mImage[0] = new uint8[kStride * kRows]();
+        video.mFullFondIndex = 1;
+        std::vector<uint8_t> buffer(kStride * kRows);
+        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = uint8_t(200 + i % 50);
+        const std::vector<uint8_t> before = buffer;
+        video.mBits[0] = buffer.data();
+        video.mBitsLength[0] = uint32(buffer.size());
+        video.mBytesPerRow[0] = kStride;
+
+        video.blitSpriteMask(3, 0, 0, 0);
+        video.blitSpriteFond(kStride - w, 0, 0);
+        const uint8* fond = video.mSprites[1].mImage[0];
+        for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < kStride; ++x) {
+                const int sx = x - 3, fx = x - (kStride - w);
+                const uint8_t s = sx >= 0 && sx < w ? pixels[size_t(y * w + sx)] : 0;
+                const uint8_t f = fx >= 0 ? pixels[size_t(y * w + fx)] : 0;
+                ASSERT_EQ(buffer[size_t(y * kStride + x)], s != 0 ? s : before[size_t(y * kStride + x)]) << x << "," << y;
+                ASSERT_EQ(fond[y * kStride + x], f) << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
