@@ -122,6 +122,28 @@ TEST_P(OptionsE2E, LinesItCanReadPlayWithThePlainTrace) {
     }
 }
 
+TEST_P(OptionsE2E, TheSettingsFileIsReadAndTheCommandLineWins) {
+    const fs::path file = mWorkDir / "config" / "zorbalt" / "zorbalt.conf";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "scale = 2\nmute = true\n";
+    playToQuit({}, 2);
+    EXPECT_EQ(Heard(mWorkDir / "audio.raw"), 1);
+    EXPECT_EQ(programErrors().find("zorbalt: settings:"), std::string::npos) << programErrors();
+    playToQuit({"--scale", "1"}, 1);
+    EXPECT_EQ(Heard(mWorkDir / "audio.raw"), 1);
+
+    // Damaged, it is the defaults and one line; the game plays.
+    std::ofstream(file) << "scale = 2\nmute = on\n";
+    const std::string out = playToQuit({}, 1);
+    EXPECT_NE(out.find("CApplication::run\n"), std::string::npos) << out;
+    EXPECT_EQ(Heard(mWorkDir / "audio.raw"), 2);
+    const std::string line = "zorbalt: settings: " + file.string() +
+                             " is damaged at line 2 (\"mute = on\"); using the defaults\n";
+    const std::string errors = programErrors();
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("zorbalt: settings:"), errors.rfind("zorbalt: settings:")) << errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, OptionsE2E, ::testing::Values(kCurrentBuild, kLegacyBuild),
                          [](const auto& info) { return std::string(info.param.name); });
 
