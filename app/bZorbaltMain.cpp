@@ -47,6 +47,6 @@ int zorbaltMain(int argc, char** argv) {
         case CommandLine::Action::kPlay:
             break;
     }
-    line.choices.applyTo(portSettings());
+    fillPortSettings(line.choices);
     return zorbaltMain();
 }
