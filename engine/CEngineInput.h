@@ -10,6 +10,7 @@
 #include "platform/kernel/KernelTypes.h"
 
 class CMoteur;
+struct SEngineCheck;
 
 class CEngineInput {
 public:
@@ -40,6 +41,21 @@ public:
     virtual void frameDone(const CMoteur& engine, uint32 frame) {
         (void)engine;
         (void)frame;
+    }
+
+    // Whether the game may make sound at all; asked once, by init. A source
+    // that says no gets a silent game without the sound alert.
+    virtual bool soundWanted() { return true; }
+    // Whether each frame waits out its 40 ms.
+    virtual bool paced() { return true; }
+    // Asked before each frame: false ends the loop as a stop would.
+    virtual bool moreFrames() { return true; }
+    // Whether a won game sends its end message to the application.
+    virtual bool reportsEnd() { return true; }
+    // Once the loop has ended (won or stopped), with the frames it ran.
+    virtual void loopEnded(const CMoteur& engine, uint32 frames) {
+        (void)engine;
+        (void)frames;
     }
 
     // The process's live source.
