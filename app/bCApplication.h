@@ -9,6 +9,7 @@ class BMenu;
 class BMenuItem;
 class BMessage;
 class CMoteur;
+class CReplaySession;
 class CThread;
 class CVideo;
 
@@ -33,6 +34,8 @@ public:
     BDirectory mAddonDir;
     // Set once the window's menu bar has taken mMenu; until then it is ours.
     bool mMenuGiven = false;
+    // Records or plays the game when the command line asks; set before init.
+    CReplaySession* mReplay = nullptr;
 };
 
 // Null at start; the three game objects are freed by ~CApplication, which

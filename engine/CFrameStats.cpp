@@ -17,7 +17,8 @@ std::string CFrameStats::summary(bigtime_t elapsed) const {
     const double seconds = double(elapsed) / 1e6;
     const double fps = seconds > 0 ? double(mWork.size()) / seconds : 0.0;
     char line[160];
-    std::snprintf(line, sizeof line, "timedemo: %zu frames, %.3f s, %.1f fps, frame work median %.3f ms, p99 %.3f ms",
-                  mWork.size(), seconds, fps, double(percentile(50)) / 1000.0, double(percentile(99)) / 1000.0);
+    std::snprintf(
+        line, sizeof line, "timedemo: %zu frames, %.3f s, %.1f fps, frame work median %.3f ms, p99 %.3f ms",
+        mWork.size(), seconds, fps, double(percentile(50)) / 1000.0, double(percentile(99)) / 1000.0);
     return line;
 }

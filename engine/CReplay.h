@@ -51,6 +51,8 @@ public:
 #endif
     }
     static const char* programName(uint8 program);
+    // This program's name, which begins each line the replays print.
+    static const char* thisProgramName() { return programName(thisProgram()); }
     // Whether the frame numbered from 0 ends with a check.
     static bool isCheckFrame(uint32 frame) { return (frame + 1) % kCheckPeriod == 0; }
 

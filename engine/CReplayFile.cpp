@@ -26,8 +26,7 @@ constexpr uint8 kEndMarker = 0xFF;
 constexpr bigtime_t kFramePeriod = 40000;
 
 // The engine's port codes, stored as their index; others are stored whole.
-constexpr uint32 kCodes[] = {FourCC("mArm"), FourCC("mFuz"), FourCC("mExp"), FourCC("mElc"),
-                             FourCC("rdrw")};
+constexpr uint32 kCodes[] = {FourCC("mArm"), FourCC("mFuz"), FourCC("mExp"), FourCC("mElc"), FourCC("rdrw")};
 constexpr uint32 kRawCode = std::size(kCodes);
 
 // A frame reads its pointer fields a handful of times; far more is damage.
@@ -362,8 +361,8 @@ bool CReplayFile::load(const char* path, CReplay& replay, std::string& error) {
 
 bool CReplayFile::writeAndClose(std::FILE* file, const std::vector<uint8>& bytes, std::string& error) {
     errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
     int writeErrno = errno;
     const bool closed = std::fclose(file) == 0;
     if (writeErrno == 0) writeErrno = errno;

@@ -71,7 +71,8 @@ int32 CReplayPlayer::pointer(PointerField field, int32 live) {
             mLast[field] = read.value;
         } else {
             differ(std::string("the game read ") + fieldName(field) + " where the replay holds " +
-                   fieldName(read.field), mFrame);
+                       fieldName(read.field),
+                   mFrame);
         }
     }
     ++mReadIndex;
@@ -92,8 +93,10 @@ void CReplayPlayer::frameDone(const CMoteur& engine, uint32 frame) {
     (void)frame;
     if (!mAbandoned && mFrame < mReplay.frames.size()) {
         const SReplayFrame& recorded = mReplay.frames[mFrame];
-        if (mNextRead != recorded.readsEnd) differ("the game read the pointer fewer times than recorded", mFrame);
-        if (mNextClock != recorded.clocksEnd) differ("the game read the clock fewer times than recorded", mFrame);
+        if (mNextRead != recorded.readsEnd)
+            differ("the game read the pointer fewer times than recorded", mFrame);
+        if (mNextClock != recorded.clocksEnd)
+            differ("the game read the clock fewer times than recorded", mFrame);
         mNextRead = recorded.readsEnd;
         mNextClock = recorded.clocksEnd;
         if (mNextCheck < mReplay.checks.size() && mReplay.checks[mNextCheck].frame == mFrame) {
@@ -111,9 +114,7 @@ void CReplayPlayer::frameDone(const CMoteur& engine, uint32 frame) {
     mReadIndex = 0;
 }
 
-bool CReplayPlayer::moreFrames() {
-    return !failed() && !mAbandoned && mFrame < mReplay.frames.size();
-}
+bool CReplayPlayer::moreFrames() { return !failed() && !mAbandoned && mFrame < mReplay.frames.size(); }
 
 void CReplayPlayer::loopEnded(const CMoteur& engine, uint32 frames) {
     (void)frames;
@@ -146,7 +147,8 @@ void CReplayPlayer::loopEnded(const CMoteur& engine, uint32 frames) {
 
 void CReplayPlayer::differ(const std::string& what, uint32 frame) {
     if (failed()) return;
-    mMismatch = "zorbalt: replay differs at frame " + std::to_string(frame) + ": " + what;
+    mMismatch = std::string(CReplay::thisProgramName()) + ": replay differs at frame " +
+                std::to_string(frame) + ": " + what;
     std::fprintf(stderr, "%s\n", mMismatch.c_str());
     mFailed.store(true, std::memory_order_release);
 }

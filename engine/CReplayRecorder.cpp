@@ -91,5 +91,8 @@ void CReplayRecorder::loopEnded(const CMoteur& engine, uint32 frames) {
     std::string error;
     const bool written = CReplayFile::writeAndClose(mFile, CReplayFile::encode(mReplay), error);
     mFile = nullptr;
-    if (!written) std::fprintf(stderr, "zorbalt: could not write the replay %s: %s\n", mPath.c_str(), error.c_str());
+    if (!written) {
+        std::fprintf(stderr, "%s: could not write the replay %s: %s\n", CReplay::thisProgramName(),
+                     mPath.c_str(), error.c_str());
+    }
 }

@@ -21,8 +21,8 @@ CReplay SmallReplay() {
     CReplay r;
     r.seed = 0xDEADBEEF;
     r.clocks = {5000000, 5040123, 5079999, 5080004, 5080010};
-    r.reads = {{0, CEngineInput::kMouseX, 700}, {2, CEngineInput::kButtonDown, 1},
-               {0, CEngineInput::kMouseX, -3}};
+    r.reads = {
+        {0, CEngineInput::kMouseX, 700}, {2, CEngineInput::kButtonDown, 1}, {0, CEngineInput::kMouseX, -3}};
     r.frames = {{true, FourCC("mFuz"), 700, -400, 2, 2},
                 {false, 0, 0, 0, 2, 2},
                 {true, 0x12345678, -1, 2147483647, 3, 5}};
@@ -90,8 +90,9 @@ TEST(ReplayFile, RefusesBadFilesWithOneReason) {
 #else
         {"other program", with(5, 2), "recorded by zorbalt.x86, not by zorbalt"},
 #endif
-        {"unknown program", with(5, 9), std::string("recorded by an unknown program, not by ") +
-                                            CReplay::programName(CReplay::thisProgram())},
+        {"unknown program", with(5, 9),
+         std::string("recorded by an unknown program, not by ") +
+             CReplay::programName(CReplay::thisProgram())},
         {"no frames at all", cut(10), "truncated at frame 0"},
         {"inside the first frame", cut(13), "truncated at frame 0"},
         {"reserved flag bits", with(10, 0x20), "damaged at frame 0"},
@@ -111,7 +112,8 @@ TEST(ReplayFile, RefusesBadFilesWithOneReason) {
 TEST(ReplayFile, LoadsFilesAndNamesWhatKeepsOneFromBeingRead) {
     const std::string path = testing::TempDir() + "replay-file-test.zrpl";
     const std::vector<uint8> bytes = CReplayFile::encode(SmallReplay());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     CReplay replay;
     std::string error;
     EXPECT_TRUE(CReplayFile::load(path.c_str(), replay, error)) << error;

@@ -123,7 +123,8 @@ TEST(ReplayGame, AChangedByteIsReportedAtTheFirstCheckAfterIt) {
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(player.failed());
     const uint32 check = (blast / 25 + 1) * 25 - 1;
-    const std::string expected = "zorbalt: replay differs at frame " + std::to_string(check) + ": ";
+    const std::string expected =
+        std::string(CReplay::thisProgramName()) + ": replay differs at frame " + std::to_string(check) + ": ";
     EXPECT_EQ(player.mismatch().rfind(expected, 0), 0u) << player.mismatch();
     EXPECT_EQ(err, player.mismatch() + "\n");
     // It stopped there and quit.
@@ -137,7 +138,8 @@ TEST(ReplayGame, TheFinalCountsAreCheckedToo) {
     testing::internal::CaptureStderr();
     RunGame(player);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(player.mismatch(), "zorbalt: replay differs at frame 10: shots 4, recorded 5");
+    EXPECT_EQ(player.mismatch(),
+              std::string(CReplay::thisProgramName()) + ": replay differs at frame 10: shots 4, recorded 5");
 }
 
 // A full disk: the game plays on and ends as usual, and one line says the
@@ -152,7 +154,8 @@ TEST(ReplayGame, AReplayThatCannotBeWrittenIsToldAtTheEnd) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(run.ran);
     EXPECT_EQ(run.end.shots, 4u);
-    EXPECT_EQ(err, "zorbalt: could not write the replay /dev/full: No space left on device\n");
+    EXPECT_EQ(err, std::string(CReplay::thisProgramName()) +
+                       ": could not write the replay /dev/full: No space left on device\n");
 
     CReplayRecorder elsewhere(script);
     EXPECT_FALSE(elsewhere.open("/nonexistent-folder/game.zrpl", error));

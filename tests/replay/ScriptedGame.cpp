@@ -19,11 +19,11 @@ struct PointerPhase {
     Pointer pointer;
 };
 constexpr PointerPhase kPointer[] = {
-    {0, {900, 500, 3, false}},   // outside the view
-    {13, {800, 450, 1, true}},   // the automatic rifle fires
-    {41, {800, 500, 1, false}},  // the roller's row
-    {140, {900, 450, 1, false}},  // the can's column
-    {240, {0, 0, 1, false}},      // scrolls to the top left corner
+    {0, {900, 500, 3, false}},     // outside the view
+    {13, {800, 450, 1, true}},     // the automatic rifle fires
+    {41, {800, 500, 1, false}},    // the roller's row
+    {140, {900, 450, 1, false}},   // the can's column
+    {240, {0, 0, 1, false}},       // scrolls to the top left corner
     {300, {1279, 719, 1, false}},  // and on to the bottom right
 };
 
@@ -35,10 +35,10 @@ struct Command {
     int32 second;
 };
 constexpr Command kCommands[] = {
-    {1, "mArm", 0, 0},     {3, "mFuz", 700, 400},  {5, "mFuz", 740, 420},  {7, "mFuz", 780, 440},
-    {9, "mFuz", 820, 460}, {12, "mArm", 1, 0},     {44, "mArm", 4, 0},     {150, "mArm", 5, 0},
+    {1, "mArm", 0, 0},     {3, "mFuz", 700, 400},   {5, "mFuz", 740, 420},    {7, "mFuz", 780, 440},
+    {9, "mFuz", 820, 460}, {12, "mArm", 1, 0},      {44, "mArm", 4, 0},       {150, "mArm", 5, 0},
     {215, "mArm", 3, 0},   {217, "mElc", 900, 500}, {220, "mElc", 1000, 600}, {232, "rdrw", 0, 0},
-    {345, "mArm", 0, 0},   // then nothing for 26 seconds: idle sounds
+    {345, "mArm", 0, 0},  // then nothing for 26 seconds: idle sounds
     {1000, "mArm", 2, 0},  {-1, "", 0, 0},
 };
 constexpr uint32 kExplosionsFrom = 1002;
