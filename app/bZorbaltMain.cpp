@@ -4,7 +4,9 @@
 #include <new>
 
 #include "app/bCApplication.h"
+#include "app/bCommandLine.h"
 #include "platform/interface/Alert.h"
+#include "platform/settings/PortSettings.h"
 
 int zorbaltMain() {
     // The traces are the program's log: keep each line even if it is killed.
@@ -25,4 +27,26 @@ int zorbaltMain() {
     }
     std::fflush(stdout);
     return 0;
+}
+
+int zorbaltMain(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    const char* program = argc > 0 ? argv[0] : nullptr;
+    switch (line.action) {
+        case CommandLine::Action::kHelp:
+            std::fputs(commandLineUsage(program).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kVersion:
+            std::fputs(commandLineVersion().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kError:
+            std::fprintf(stderr, "%s: %s\n", commandLineProgramName(program).c_str(),
+                         line.error.c_str());
+            std::fputs(commandLineUsage(program).c_str(), stderr);
+            return kCommandLineErrorStatus;
+        case CommandLine::Action::kPlay:
+            break;
+    }
+    line.choices.applyTo(portSettings());
+    return zorbaltMain();
 }

@@ -19,6 +19,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/settings/PortSettings.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -270,6 +271,10 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
                                  height * scale + kTitleBarAllowance > usable.h)) {
                 --scale;
             }
+        }
+        // The player's own scale wins, even where the desktop is too small.
+        if (const int32 chosen = portSettings().scale.load(std::memory_order_relaxed); chosen > 0) {
+            scale = chosen;
         }
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         if (!setup.centered) {

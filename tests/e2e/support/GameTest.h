@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,15 +42,18 @@ protected:
     // Starts the program from folder (build/bin when empty). SDL's drivers are
     // set here; env adds to or overrides them.
     void launch(const Build& build, const std::filesystem::path& folder = {},
-                std::map<std::string, std::string> env = {});
-    // The same for any command line without arguments, run from folder.
+                std::map<std::string, std::string> env = {}, std::vector<std::string> args = {});
+    // The same for any program, run from folder with the arguments args.
+    // Its settings folder is the work folder's "config" unless env says.
     void launchCommand(const std::filesystem::path& folder, const std::string& command,
-                       std::map<std::string, std::string> env = {});
+                       std::map<std::string, std::string> env = {},
+                       std::vector<std::string> args = {});
     // Waits for the game window and records where its content lies.
     void waitForGameWindow();
     // Waits for the program to end; its exit status.
     int waitForExit(double timeoutSeconds = 60);
     std::string programOutput() const;
+    std::string programErrors() const;  // its standard error
 
     // Screen position of a point of the window's content.
     int screenX(int contentX) const { return mWindow.x + contentX * mScale + mScale / 2; }
