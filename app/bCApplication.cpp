@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/bCEngineGate.h"
+#include "app/bCReplaySession.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
@@ -126,6 +127,7 @@ bool CApplication::init() {
     gVideo = new (std::nothrow) CVideo;
     gThreadMoteur = new (std::nothrow) CThread;
     if (gMoteur == nullptr || gVideo == nullptr || gThreadMoteur == nullptr) return false;
+    if (mReplay != nullptr) mReplay->attach(*gMoteur, *gVideo);
 
     if (!gVideo->init()) return false;
     if (!gMoteur->init()) return false;

@@ -11,6 +11,7 @@ class BMenu;
 class BMenuItem;
 class BMessage;
 class CMoteur;
+class CReplaySession;
 class CThread;
 class CVideo;
 
@@ -39,6 +40,8 @@ public:
     // thread end; read by the window (on its own thread or under its lock on
     // ours) to know that nothing draws into it any more.
     std::atomic<bool> mEngineEnded{false};
+    // Records or plays the game when the command line asks; set before init.
+    CReplaySession* mReplay = nullptr;
 };
 
 // Null at start; the three game objects are freed by ~CApplication, which

@@ -12,6 +12,7 @@
 #include "platform/kernel/KernelTypes.h"
 
 class CMoteur;
+struct SEngineCheck;
 
 class CEngineInput {
 public:
@@ -50,6 +51,21 @@ public:
     virtual void frameWait(sem_id frameSem, bigtime_t rest);
     // The pause after the closing sound, while it plays out.
     virtual void closingPause(bigtime_t length);
+
+    // Whether the game may make sound at all; asked once, by init. A source
+    // that says no gets a silent game without the sound alert.
+    virtual bool soundWanted() { return true; }
+    // Whether each frame waits out its 40 ms.
+    virtual bool paced() { return true; }
+    // Asked before each frame: false ends the loop as a stop would.
+    virtual bool moreFrames() { return true; }
+    // Whether a won game sends its end message to the application.
+    virtual bool reportsEnd() { return true; }
+    // Once the loop has ended (won or stopped), with the frames it ran.
+    virtual void loopEnded(const CMoteur& engine, uint32 frames) {
+        (void)engine;
+        (void)frames;
+    }
 
     // The process's live source.
     static CEngineInput& live();

@@ -67,7 +67,9 @@ CMoteur::~CMoteur() {
 }
 
 bool CMoteur::init() {
-    if (!mSound.init()) {
+    if (!mInput->soundWanted()) {
+        mSoundOn = false;
+    } else if (!mSound.init()) {
         auto* alert = new (std::nothrow) BAlert("Zorbalt Sound Error", kSoundErrorText, "Keep Cool !",
                                                 nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
         if (alert == nullptr) return false;
@@ -133,7 +135,7 @@ void CMoteur::boucleMoteur() {
     uint32 frame = 0;
     double delay = idleDelay();
 
-    while (relaxed(mRunning)) {
+    while (relaxed(mRunning) && mInput->moreFrames()) {
         const bigtime_t frameStart = mInput->frameClock();
         bool action = pollCommand();
         if (weaponStep()) action = true;
@@ -151,17 +153,18 @@ void CMoteur::boucleMoteur() {
         mInput->frameDone(*this, frame++);
 
         const double remaining = double(frameStart + kFramePeriod - mInput->frameClock());
-        if (remaining > 0) mInput->frameWait(frameSem, bigtime_t(remaining));
+        if (remaining > 0 && mInput->paced()) mInput->frameWait(frameSem, bigtime_t(remaining));
 
         if (mNerdsLeft == 0) {
             BMessage end(kMsgEnd);
             end.AddInt32("nerd", int32(kCrowdSize));
             end.AddInt32("shoot", int32(mShots));
-            if (be_app != nullptr) be_app->PostMessage(&end);
+            if (be_app != nullptr && mInput->reportsEnd()) be_app->PostMessage(&end);
             break;
         }
     }
 
+    mInput->loopEnded(*this, frame);
     if (mSoundOn) {
         mSound.addSingle(1);
         mInput->closingPause(kClosingPause);  // the closing sound plays out

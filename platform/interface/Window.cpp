@@ -304,6 +304,10 @@ void BWindow::Show() {
     }
 }
 
+bool BWindow::Sync(bigtime_t timeout) const {
+    return DisplayServer::Instance().WaitPresented(timeout);
+}
+
 void BWindow::Hide() {
     Internal& w = *mInternal;
     if (w.hidden) return;

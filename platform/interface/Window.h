@@ -35,6 +35,10 @@ public:
     void Hide();
     bool IsHidden() const;
     void Activate(bool active = true);
+    // Waits until what the views have drawn so far is on the screen, or the
+    // timeout has passed; false on time-out. Any thread, holding no lock the
+    // display needs.
+    bool Sync(bigtime_t timeout) const;
 
     void Quit() override;
     bool QuitRequested() override;
