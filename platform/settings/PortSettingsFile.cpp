@@ -76,8 +76,7 @@ std::string_view Trim(std::string_view s) {
 
 // The key of a "key = value" line; empty for blank lines and comments.
 std::string_view KeyOf(std::string_view line) {
-    line = Trim(line);
-    if (line.empty() || line.front() == '#') return {};
+    line = line.substr(0, line.find('#'));
     return Trim(line.substr(0, line.find('=')));
 }
 
@@ -175,8 +174,9 @@ PortSettingsFile::Reading PortSettingsFile::read() const {
     bool damaged = false;
     ForEachLine(text, [&](std::string_view line) {
         ++number;
-        line = Trim(line);
-        if (damaged || line.empty() || line.front() == '#') return;
+        // A comment runs from '#' to the end of the line.
+        line = Trim(line.substr(0, line.find('#')));
+        if (damaged || line.empty()) return;
         const std::size_t equals = line.find('=');
         const std::string_view key = KeyOf(line);
         const std::string_view value = Trim(line.substr(equals + 1));

@@ -71,6 +71,7 @@ TEST_F(SettingsFolder, ReadsKeyValueLines) {
         {"", {-1, -1, -1}, ""},
         {"fullscreen = true\nscale = 3\nmute = false\n", {1, 3, 0}, ""},
         {"# mine\n\n   fullscreen=false  \r\n\tmute\t=\ttrue", {0, -1, 1}, ""},
+        {"scale = 2   # or 0\n#fullscreen = maybe\n", {-1, 2, -1}, ""},
         {"scale = 0\nscale = 8\n", {-1, 8, -1}, ""},
         {"scale = 0\n", {-1, 0, -1}, ""},
         {"colour = red\nmute = true\n", {-1, -1, 1}, " line 1: unknown key \"colour\", ignored"},
@@ -132,7 +133,7 @@ TEST_F(SettingsFolder, SavingFullScreenChangesOnlyItsLine) {
     EXPECT_EQ(Of(read().choices), (Chosen{1, -1, -1}));
     EXPECT_EQ(entries(), 1);
 
-    write("# mine\nscale = 2\nfullscreen = true\ncolour = red\nfullscreen = true\nmute = true");
+    write("# mine\nscale = 2\nfullscreen = true # was\ncolour = red\nfullscreen = true\nmute = true");
     ASSERT_EQ(file.saveFullScreen(false), "");
     EXPECT_EQ(text(), "# mine\nscale = 2\nfullscreen = false\ncolour = red\nmute = true\n");
     EXPECT_EQ(entries(), 1);
