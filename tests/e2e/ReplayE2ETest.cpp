@@ -2,6 +2,9 @@
 // ends with the same end-of-game alert, pixel for pixel (so with the same
 // shot count in its text).
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,39 @@ TEST_P(ReplayE2E, APlayedBackGameEndsWithTheSameReport) {
     EXPECT_TRUE(played == recorded) << "the two end-of-game alerts differ: see recorded-end.png, played-end.png";
     quitAfterTheAlert("played-end");
     EXPECT_EQ(programErrors(), "");
+}
+
+// The committed replay as a timedemo: one line of timings on standard error,
+// the game's own trace on standard output, and a quit. The same replay with
+// its final shot count changed stops with the difference and status 1.
+TEST_P(ReplayE2E, TheTimedemoPrintsItsLineAndAChangedReplayFails) {
+    const fs::path committed =
+        fs::path(ZORBALT_SOURCE_DIR) / "tests/replay/data" / (std::string(GetParam().program) + ".zrpl");
+    launch(GetParam(), {}, {{"SDL_AUDIODRIVER", "dummy"}}, {"--timedemo", committed.string(), "--no-present"});
+    ASSERT_EQ(waitForExit(), 0);
+    const std::string errors = programErrors();
+    EXPECT_TRUE(std::regex_match(errors, std::regex("timedemo: 11[0-9][0-9] frames, [0-9.]+ s, [0-9.]+ fps, "
+                                                    "frame work median [0-9.]+ ms, p99 [0-9.]+ ms\n")))
+        << errors;
+    const std::string out = programOutput();
+    EXPECT_NE(out.find("CApplication::run\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("CWinEcran::QuitRequested -- 0\n"), std::string::npos) << out;
+
+    std::string bytes;
+    {
+        std::ifstream in(committed, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 10u);
+    const int shots = static_cast<unsigned char>(bytes.back());  // the last count, one byte below 128
+    bytes.back() = char(shots + 1);
+    const fs::path changed = mWorkDir / "changed.zrpl";
+    std::ofstream(changed, std::ios::binary) << bytes;
+    launch(GetParam(), {}, {{"SDL_AUDIODRIVER", "dummy"}}, {"--timedemo", changed.string(), "--no-present"});
+    EXPECT_EQ(waitForExit(), 1);
+    const std::string line = std::string(GetParam().program) + ": replay differs at frame [0-9]+: shots " +
+                             std::to_string(shots) + ", recorded " + std::to_string(shots + 1) + "\n";
+    EXPECT_TRUE(std::regex_search(programErrors(), std::regex("^" + line))) << programErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ReplayE2E, ::testing::Values(kCurrentBuild, kLegacyBuild),
