@@ -53,7 +53,7 @@ int zorbaltMain(int argc, char** argv) {
         case CommandLine::Action::kPlay:
             break;
     }
-    line.choices.applyTo(portSettings());
+    fillPortSettings(line.choices);
     CReplaySession replay(line.replay);
     if (!replay.prepare()) return CReplaySession::kBadReplay;
     return zorbaltMain(&replay);

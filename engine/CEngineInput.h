@@ -1,7 +1,9 @@
 // What the engine reads from outside the game: the seed, the random source,
 // the command a frame takes from its port, the pointer and button fields, and
 // the clock of the idle rule. Given these, a game is fully determined, so a
-// source that scripts or records them makes tests and replays exact.
+// source that scripts or records them makes tests and replays exact. The frame
+// clock and the two waits (a frame's rest, the closing pause) decide only
+// when things happen, not what: a test scripts them to run a game at once.
 //
 // Threads: called on the engine thread only (the seed on the thread running
 // CMoteur::init). The live source reads the real inputs.
@@ -42,6 +44,13 @@ public:
         (void)engine;
         (void)frame;
     }
+    // A read of the clock that times each frame's period.
+    virtual bigtime_t frameClock();
+    // The rest of a frame's period, in microseconds (more than 0), waited on
+    // the never-released frame semaphore.
+    virtual void frameWait(sem_id frameSem, bigtime_t rest);
+    // The pause after the closing sound, while it plays out.
+    virtual void closingPause(bigtime_t length);
 
     // Whether the game may make sound at all; asked once, by init. A source
     // that says no gets a silent game without the sound alert.

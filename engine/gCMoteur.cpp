@@ -136,13 +136,14 @@ void CMoteur::boucleMoteur() {
     double delay = idleDelay();
 
     while (relaxed(mRunning) && mInput->moreFrames()) {
-        const bigtime_t frameStart = system_time();
+        const bigtime_t frameStart = mInput->frameClock();
         bool action = pollCommand();
         if (weaponStep()) action = true;
 
         if (action) {
             lastAction = mInput->clock();
-        } else if ((mInput->clock() - lastAction) / 1000000 > delay) {
+        } else if (double(mInput->clock() - lastAction) / 1000000.0 > delay) {
+            // The real quotient: a whole-second one would come up to a second late.
             makeFunSound();
             lastAction = mInput->clock();
             delay = idleDelay();
@@ -151,8 +152,8 @@ void CMoteur::boucleMoteur() {
         oneFrame();
         mInput->frameDone(*this, frame++);
 
-        const double remaining = double(frameStart + kFramePeriod - system_time());
-        if (remaining > 0 && mInput->paced()) acquire_sem_etc(frameSem, 1, B_RELATIVE_TIMEOUT, bigtime_t(remaining));
+        const double remaining = double(frameStart + kFramePeriod - mInput->frameClock());
+        if (remaining > 0 && mInput->paced()) mInput->frameWait(frameSem, bigtime_t(remaining));
 
         if (mNerdsLeft == 0) {
             BMessage end(kMsgEnd);
@@ -166,7 +167,7 @@ void CMoteur::boucleMoteur() {
     mInput->loopEnded(*this, frame);
     if (mSoundOn) {
         mSound.addSingle(1);
-        snooze(kClosingPause);  // the closing sound plays out
+        mInput->closingPause(kClosingPause);  // the closing sound plays out
     }
     if (frameSem >= 0) delete_sem(frameSem);
 }

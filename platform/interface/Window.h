@@ -19,7 +19,8 @@ public:
     ~BWindow() override;
 
     // Fails (B_ERROR) when the window could not be created on the display,
-    // for example when there is no display.
+    // for example when there is no display, or when Show could not start
+    // the window's thread.
     status_t InitCheck() const;
 
     void AddChild(BView* child, BView* before = nullptr);

@@ -10,7 +10,7 @@
 
 struct PortChoices {
     std::optional<bool> fullScreen;
-    std::optional<int32_t> scale;  // 1 to 8
+    std::optional<int32_t> scale;  // 0 (automatic) or 1 to 8
     std::optional<bool> mute;
 
     static constexpr int32_t kMinScale = 1;

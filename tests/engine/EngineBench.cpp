@@ -1,9 +1,11 @@
 // Run by hand: the work of one frame, and the steadiness of the frame clock.
-//   engine_bench [frame|clock] [seconds]
+//   engine_bench [frame|paced|clock] [seconds]
 // Frame: the weapon step and oneFrame over the real composer (generated
 // pictures, a window on SDL's dummy driver), 200 nerds with corpses sliding
-// and the aim mark shown, without the frame wait. Clock: the real loop on an
-// engine thread, each frame's start stamped where it shows its frame.
+// and the aim mark shown, without the frame wait. Paced: the same frames
+// with the game's 39 ms wait between them, so each starts with the caches
+// as the game finds them. Clock: the real loop on an engine thread, each
+// frame's start stamped where it shows its frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -67,8 +69,8 @@ void layOut(TestMoteur& engine, int round) {
     engine.mNerdsLeft = 150;
 }
 
-void benchFrame() {
-    TestMoteur engine(200);
+// The automatic rifle firing at the pointer every frame, with the aim mark.
+void prepareFrames(TestMoteur& engine) {
     engine.mWeapon = CMoteur::kUzi;  // a counted shot every frame
     engine.mButtonDown = true;       // and the aim mark
     engine.pointerAt(900, 500);
@@ -79,6 +81,26 @@ void benchFrame() {
         engine.weaponStep();
         engine.oneFrame();
     }
+}
+
+void benchPaced(int seconds) {
+    TestMoteur engine(200);
+    prepareFrames(engine);
+    std::vector<double> us;
+    for (int i = 0, round = 0; i < seconds * 25; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(39000));
+        if (i % 12 == 0) layOut(engine, ++round);
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.weaponStep();
+        engine.oneFrame();
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    print("paced frame work (39 ms wait between)", summarize(std::move(us)));
+}
+
+void benchFrame() {
+    TestMoteur engine(200);
+    prepareFrames(engine);
     int round = 0;
     const Summary frame = timeEach(5000, [&](int i) {
         if (i % 12 == 0) layOut(engine, ++round);  // kept out of most samples; see the notes
@@ -159,6 +181,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "frame" || mode == "all") benchFrame();
+    if (mode == "paced" || mode == "all") benchPaced(seconds);
     if (mode == "clock" || mode == "all") benchClock(seconds);
     delete gVideo;
     gVideo = nullptr;
