@@ -49,6 +49,34 @@ bool ChooseMute(CommandLine& line, std::string_view, std::string&) {
     return true;
 }
 
+bool ChooseReplay(CommandLine& line, CReplaySession::Mode mode, std::string_view file, std::string& why) {
+    if (file.empty()) {
+        why = "a replay file";
+        return false;
+    }
+    line.replay.mode = mode;
+    line.replay.path = std::string(file);
+    ++line.replayOptions;
+    return true;
+}
+
+bool ChooseRecord(CommandLine& line, std::string_view file, std::string& why) {
+    return ChooseReplay(line, CReplaySession::Mode::kRecord, file, why);
+}
+
+bool ChoosePlay(CommandLine& line, std::string_view file, std::string& why) {
+    return ChooseReplay(line, CReplaySession::Mode::kPlay, file, why);
+}
+
+bool ChooseTimedemo(CommandLine& line, std::string_view file, std::string& why) {
+    return ChooseReplay(line, CReplaySession::Mode::kTimedemo, file, why);
+}
+
+bool ChooseNoPresent(CommandLine& line, std::string_view, std::string&) {
+    line.replay.present = false;
+    return true;
+}
+
 bool AskHelp(CommandLine& line, std::string_view, std::string&) {
     line.action = CommandLine::Action::kHelp;
     return true;
@@ -65,6 +93,10 @@ const Option kOptions[] = {
     {"--scale", "N", "show the game N times its size, 1 to 8 (default: the largest that fits)",
      ParseScale},
     {"--mute", nullptr, "play with the speakers silent", ChooseMute},
+    {"--record", "FILE", "record the game into the replay FILE", ChooseRecord},
+    {"--play", "FILE", "play the replay FILE back", ChoosePlay},
+    {"--timedemo", "FILE", "play the replay FILE as fast as it goes, then print the timing", ChooseTimedemo},
+    {"--no-present", nullptr, "with --timedemo: leave the frames off the screen", ChooseNoPresent},
     {"--help", nullptr, "show this help and exit", AskHelp},
     {"--version", nullptr, "show the release and exit", AskVersion},
 };
@@ -112,6 +144,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return Fault("bad value '" + std::string(value) + "' for " + option->name + ": " + why);
         }
     }
+    if (line.replayOptions > 1) return Fault("--record, --play and --timedemo go one at a time");
+    if (!line.replay.present && line.replay.mode != CReplaySession::Mode::kTimedemo) {
+        return Fault("--no-present goes with --timedemo");
+    }
     return line;
 }
 
@@ -127,7 +163,7 @@ std::string commandLineUsage(const char* argv0) {
     for (const Option& option : kOptions) {
         std::string left = std::string("  ") + option.name;
         if (option.valueName != nullptr) left += std::string(" ") + option.valueName;
-        left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
+        left.resize(std::max<std::size_t>(left.size() + 2, 19), ' ');
         usage += left + option.help + "\n";
     }
     return usage;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/bCReplaySession.h"
 #include "platform/settings/PortChoices.h"
 
 struct CommandLine {
@@ -12,6 +13,8 @@ struct CommandLine {
 
     Action action = Action::kPlay;
     PortChoices choices;  // what the options chose; unset ones leave the settings file's
+    CReplaySession::Request replay;  // --record, --play or --timedemo, and --no-present
+    int replayOptions = 0;           // how many of those three were given
     std::string error;    // for kError: one line naming the option at fault
 };
 

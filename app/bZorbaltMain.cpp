@@ -4,15 +4,21 @@
 #include <new>
 
 #include "app/bCApplication.h"
+#include "app/bCReplaySession.h"
 #include "app/bCommandLine.h"
 #include "platform/interface/Alert.h"
 #include "platform/settings/PortSettings.h"
 
 int zorbaltMain() {
+    return zorbaltMain(nullptr);
+}
+
+int zorbaltMain(CReplaySession* replay) {
     // The traces are the program's log: keep each line even if it is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CApplication application;
     gApplication = &application;
+    application.mReplay = replay;
     try {
         if (application.init()) {
             application.run();
@@ -26,7 +32,7 @@ int zorbaltMain() {
         if (alert != nullptr) alert->Go();
     }
     std::fflush(stdout);
-    return 0;
+    return replay != nullptr ? replay->exitStatus() : 0;
 }
 
 int zorbaltMain(int argc, char** argv) {
@@ -48,5 +54,7 @@ int zorbaltMain(int argc, char** argv) {
             break;
     }
     fillPortSettings(line.choices);
-    return zorbaltMain();
+    CReplaySession replay(line.replay);
+    if (!replay.prepare()) return CReplaySession::kBadReplay;
+    return zorbaltMain(&replay);
 }

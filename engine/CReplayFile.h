@@ -13,9 +13,10 @@
 
 class CReplayFile {
 public:
-    // Larger files are refused before they are read; a long game is some
-    // hundreds of kilobytes.
-    static constexpr long kMaxSize = 8L << 20;
+    // Larger files are refused while they are read: a frame takes about four
+    // bytes, so this is hours of play, and the frames it can hold decode
+    // into tens of megabytes at most.
+    static constexpr long kMaxSize = 2L << 20;
 
     static std::vector<uint8> encode(const CReplay& replay);
     // False with the reason (e.g. "truncated at frame 12") in `error`.

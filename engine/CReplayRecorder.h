@@ -34,6 +34,9 @@ public:
     int32 pointer(PointerField field, int32 live) override;
     bigtime_t clock() override;
     void frameDone(const CMoteur& engine, uint32 frame) override;
+    bigtime_t frameClock() override { return mInner.frameClock(); }
+    void frameWait(sem_id frameSem, bigtime_t rest) override { mInner.frameWait(frameSem, rest); }
+    void closingPause(bigtime_t length) override { mInner.closingPause(length); }
     bool soundWanted() override { return mInner.soundWanted(); }
     bool paced() override { return mInner.paced(); }
     bool moreFrames() override { return mInner.moreFrames(); }

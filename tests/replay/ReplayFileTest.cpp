@@ -109,6 +109,35 @@ TEST(ReplayFile, RefusesBadFilesWithOneReason) {
     }
 }
 
+// Under the sanitizers this shows no byte of a damaged file is read out of
+// bounds; a file that still decodes must hold lists that agree.
+TEST(ReplayFile, EveryCutAndEveryChangedByteIsReadSafely) {
+    const std::vector<uint8> good = CReplayFile::encode(SmallReplay());
+    CReplay replay;
+    std::string error;
+    for (size_t length = 0; length < good.size(); ++length) {
+        const std::vector<uint8> cut(good.begin(), good.begin() + long(length));
+        EXPECT_FALSE(CReplayFile::decode(cut.data(), cut.size(), replay, error)) << length;
+    }
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (uint8 value : {uint8(0x00), uint8(0x7F), uint8(0x80), uint8(0xFF), uint8(good[at] ^ 1)}) {
+            std::vector<uint8> changed = good;
+            changed[at] = value;
+            if (!CReplayFile::decode(changed.data(), changed.size(), replay, error)) continue;
+            uint32 reads = 0, clocks = 0;
+            for (const SReplayFrame& frame : replay.frames) {
+                EXPECT_GE(frame.readsEnd, reads);
+                EXPECT_GE(frame.clocksEnd, clocks);
+                reads = frame.readsEnd;
+                clocks = frame.clocksEnd;
+            }
+            EXPECT_EQ(reads, replay.reads.size());
+            EXPECT_EQ(clocks, replay.clocks.size());
+            for (const SReplayCheck& check : replay.checks) EXPECT_LT(check.frame, replay.frames.size());
+        }
+    }
+}
+
 TEST(ReplayFile, LoadsFilesAndNamesWhatKeepsOneFromBeingRead) {
     const std::string path = testing::TempDir() + "replay-file-test.zrpl";
     const std::vector<uint8> bytes = CReplayFile::encode(SmallReplay());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -67,6 +68,14 @@ protected:
     // Gives the game window the keyboard and rests the pointer over the
     // playfield's middle, off the scroll zones.
     void pointAtPlayfield();
+    // A whole game as a player plays it: a rifle shot, then explosives over a
+    // grid of the view at each corner of the playfield in turn, until over()
+    // says the game has ended (asked before each shot). Returns the shots
+    // fired; the test fails when the crowd outlives them.
+    int playToTheEnd(const std::function<bool()>& over);
+    // Rests the pointer at a content point until the view has scrolled to
+    // the edge.
+    void scrollWith(int x, int y, const std::string& name);
     // Waits for the alert with that title, takes a screenshot of it, answers
     // it with Enter and waits until it has gone.
     void dismissAlertWithEnter(const std::string& title, const std::string& shotName);
