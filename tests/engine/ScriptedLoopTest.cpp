@@ -68,11 +68,12 @@ TEST(IdleSounds, TheFirstComesOnceMoreThanTheDelayHasPassedSinceTheLastAction) {
         ScriptedInput input(engine);
         input.draws({firstDelay});
         input.fill(fill);
-        if (c.atFrame100 != 0 && c.atFrame100 != motion) input.commandAt(100, c.atFrame100);  // slot 0; a shot at (0, 0)
+        // Words 0 and 0: the rifle's slot, or a shot at (0, 0), far from the nerd.
+        if (c.atFrame100 != 0 && c.atFrame100 != motion) input.commandAt(100, c.atFrame100);
         std::vector<uint32> at;
         std::vector<int> started;
         input.onFrame([&](uint32 frame) {
-            if (c.atFrame100 == motion && frame == 99) engine.mouseMoved(700, 500, 1);
+            if (c.atFrame100 == motion && frame == 99) engine.mouseMoved(800, 500, 1);
             if (frame == second - 1) input.draws({pickDraw(3, 5)});
             for (int id : sounds.since()) {
                 if (id < 7 || id > 11) continue;
