@@ -68,11 +68,12 @@ TEST(IdleSounds, TheFirstComesOnceMoreThanTheDelayHasPassedSinceTheLastAction) {
         ScriptedInput input(engine);
         input.draws({firstDelay});
         input.fill(fill);
-        if (c.atFrame100 != 0 && c.atFrame100 != motion) input.commandAt(100, c.atFrame100);  // slot 0; a shot at (0, 0)
+        // Words 0 and 0: the rifle's slot, or a shot at (0, 0), far from the nerd.
+        if (c.atFrame100 != 0 && c.atFrame100 != motion) input.commandAt(100, c.atFrame100);
         std::vector<uint32> at;
         std::vector<int> started;
         input.onFrame([&](uint32 frame) {
-            if (c.atFrame100 == motion && frame == 99) engine.mouseMoved(700, 500, 1);
+            if (c.atFrame100 == motion && frame == 99) engine.mouseMoved(800, 500, 1);
             if (frame == second - 1) input.draws({pickDraw(3, 5)});
             for (int id : sounds.since()) {
                 if (id < 7 || id > 11) continue;
@@ -86,6 +87,33 @@ TEST(IdleSounds, TheFirstComesOnceMoreThanTheDelayHasPassedSinceTheLastAction) {
             EXPECT_EQ(started, ids);
         }
     }
+}
+
+// The last death is noticed only once its frame has been drawn and waited
+// out; then the end message, the closing sound and the pause, once.
+TEST(GameEnd, TheLastDeathEndsTheLoopAfterItsFrameWithOneEndMessage) {
+    RecordingApp app;
+    TestMoteur engine(2);
+    engine.nerd(0) = TestMoteur::living(300, 300, 1.0, 0.0);
+    engine.nerd(1) = TestMoteur::living(600, 300, 1.0, 0.0);
+    engine.nerd(1).mElectrocuted = true;
+    engine.nerd(1).mLife = 1;  // burns out in frame 0
+    SoundStarts sounds(engine);
+    ScriptedInput input(engine);
+    input.fill(0);
+    input.commandAt(2, FourCC("mFuz"), 310, 310);  // nerd 0, having walked 2 pixels
+    std::vector<uint32> drawn;
+    input.onFrame([&](uint32 frame) {
+        drawn.push_back(frame);
+        if (frame == 1) input.draws({pickDraw(3, 10)});  // the second cry, in frame 2
+        sounds.since();
+    });
+    input.play(50);
+    EXPECT_EQ(drawn, (std::vector<uint32>{0, 1, 2}));
+    EXPECT_EQ(input.waits().size(), 3u);
+    EXPECT_EQ(sounds.since(), std::vector<int>{1});
+    EXPECT_EQ(input.pauses(), std::vector<bigtime_t>{6000000});
+    EXPECT_EQ(app.drain(), (std::vector<AppMessage>{{FourCC("cEnd"), 200, 1}}));
 }
 
 // One script of commands through the loop, and the single sounds each frame

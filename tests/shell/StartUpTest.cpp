@@ -1,11 +1,13 @@
 // The trace of a whole start-up in order, and the about box, in both builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/bCApplication.h"
 #include "display/bCWinEcran.h"
+#include "platform/app/AppDefs.h"
 #include "platform/testing/DisplayTestSeam.h"
 #include "tests/shell/GameSession.h"
 #include "tests/shell/ProgramFolder.h"
@@ -34,8 +36,13 @@ std::string WithoutAddress(const std::string& line) {
 TEST(StartUpTest, TracesEveryStepInOrderThenRunsTheLoop) {
     ProgramFolder folder;
     folder.copyAllData();
-    const SessionResult run = RunGame(
-        [](CApplication&, CWinEcran* window) { zorbalt::platform::testing::InjectCloseBox(window); });
+    AlertLog alerts;
+    const SessionResult run = RunGame([&](CApplication& app, CWinEcran* window) {
+        // The about box opens once the loop runs, so after ReadyToRun.
+        app.PostMessage(B_ABOUT_REQUESTED);
+        EXPECT_TRUE(alerts.waitFor(1));
+        zorbalt::platform::testing::InjectCloseBox(window);
+    });
     ASSERT_TRUE(run.started) << run.output;
 
     std::vector<std::string> expected = {"CApplication::init",
@@ -56,21 +63,17 @@ TEST(StartUpTest, TracesEveryStepInOrderThenRunsTheLoop) {
 
     // Up to the close box's quit. The engine thread, started at the end of
     // init, opens its sound whenever it gets there: that line is taken apart.
+    const std::vector<std::string> all = LinesStartingWith(run.output, {""});
     std::vector<std::string> lines;
-    int soundStarts = 0;
-    size_t soundAt = 0;  // lines traced before it
-    for (const std::string& line : LinesStartingWith(run.output, {""})) {
+    for (const std::string& line : all) {
         if (line.rfind("CWinEcran::QuitRequested", 0) == 0) break;
-        if (line == "CSound::start") {
-            ++soundStarts;
-            soundAt = lines.size();
-        } else {
-            lines.push_back(WithoutAddress(line));
-        }
+        if (line != "CSound::start") lines.push_back(WithoutAddress(line));
     }
     EXPECT_EQ(lines, expected) << run.output;
-    EXPECT_EQ(soundStarts, 1) << run.output;
-    EXPECT_GE(soundAt, expected.size() - 2) << "the output started before every sound was loaded";
+    EXPECT_EQ(std::count(all.begin(), all.end(), "CSound::start"), 1) << run.output;
+    const auto lastLoad = std::find(all.begin(), all.end(), "Loading sound n_roul2.22m_8");
+    EXPECT_NE(std::find(lastLoad, all.end(), "CSound::start"), all.end())
+        << "the output started before every sound was loaded";
 }
 
 // Twelve lines in the order the about box gives them; the legacy build names
