@@ -33,11 +33,11 @@ constexpr int32 kPairAfter = 6;  // pixels of the last string
 // Up to 4096 x 4096 (16 MiB) the pixel buffer is made at once, so a cut or
 // damaged picture of any ordinary size still decodes the rows it holds.
 // A larger claim gets its buffer only once the data has yielded every row:
-// first a bound (no code yields more than 4096 pixels, and codes are at
-// least 1.5 bytes apart once they can name that many, so no byte of data
-// yields more than 4096 * 8 / 12 pixels), then a decoding pass into the row
-// buffer alone. A small file that claims gigabytes is refused without the
-// allocation; a large picture that really is whole is decoded twice.
+// first a bound (a code of n bits names at most 2^n pixels, and 2^n / n is
+// largest at 12 bits, so no byte of data yields more than 4096 * 8 / 12
+// pixels), then a decoding pass into the row buffer alone. A small file
+// that claims gigabytes is refused without the allocation; a large picture
+// that really is whole is decoded twice.
 constexpr int64 kTrustedPixels = int64{4096} * 4096;
 constexpr int64 kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
 
