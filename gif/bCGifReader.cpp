@@ -33,11 +33,11 @@ constexpr int32 kPairAfter = 6;  // pixels of the last string
 // Up to 4096 x 4096 (16 MiB) the pixel buffer is made at once, so a cut or
 // damaged picture of any ordinary size still decodes the rows it holds.
 // A larger claim gets its buffer only once the data has yielded every row:
-// first a bound (no code yields more than 4096 pixels, and codes are at
-// least 1.5 bytes apart once they can name that many, so no byte of data
-// yields more than 4096 * 8 / 12 pixels), then a decoding pass into the row
-// buffer alone. A small file that claims gigabytes is refused without the
-// allocation; a large picture that really is whole is decoded twice.
+// first a bound (a code of n bits names at most 2^n pixels, and 2^n / n is
+// largest at 12 bits, so no byte of data yields more than 4096 * 8 / 12
+// pixels), then a decoding pass into the row buffer alone. A small file
+// that claims gigabytes is refused without the allocation; a large picture
+// that really is whole is decoded twice.
 constexpr int64 kTrustedPixels = int64{4096} * 4096;
 constexpr int64 kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
 
@@ -160,7 +160,7 @@ void CGifReader::FreeLine() {
 bool CGifReader::DataFillsImage() {
     const int32 start = mOffset;
     bool whole = true;
-    for (int32 row = 0; whole && row < mHeight; ++row) whole = FillLine() == kGifOk;
+    for (int32 row = 0; whole && row < mHeight; ++row) whole = DecodeRow() == kGifOk;
     mOffset = start;
     StartCodes();
     return whole;
@@ -332,7 +332,7 @@ void CGifReader::CalcCmap() {
 // Both return how many rows from the top they have written.
 int32 CGifReader::DecodeNonEntrelace() {
     for (int32 row = 0; row < mHeight; ++row) {
-        const int32 status = FillLine();
+        const int32 status = DecodeRow();
         if (status != kGifOk) {
             NoError(status);
             return row;
@@ -351,7 +351,7 @@ int32 CGifReader::DecodeEntrelace() {
     for (int pass = 0; pass < 4; ++pass) {
         const int32 copies = interlace_start[pass] == 0 ? 8 : interlace_start[pass];
         for (int32 row = interlace_start[pass]; row < mHeight; row += interlace_rate[pass]) {
-            const int32 status = FillLine();
+            const int32 status = DecodeRow();
             if (status != kGifOk) {
                 NoError(status);
                 break;
@@ -366,6 +366,13 @@ int32 CGifReader::DecodeEntrelace() {
     return written;
 }
 
+// Nothing after damage is trusted: once the pixel data has failed, the
+// codes that follow are not decoded, in that row's pass or any later one.
+// (Checked here rather than in FillLine, whose code this slows down.)
+int32 CGifReader::DecodeRow() {
+    return mPixelStatus != kGifOk ? mPixelStatus : FillLine();
+}
+
 // One row into mLine: the same pixels as mWidth calls of GetPixel, each
 // through mIndexMap. The common codes are decoded here with the state in
 // locals; clear and end codes, sub-block boundaries and damaged codes go
@@ -377,9 +384,6 @@ int32 CGifReader::DecodeEntrelace() {
 // whole bytes still unused go back to the sub-block when the state is
 // stored, which leaves fewer than 8 bits for the 32-bit member.
 int32 CGifReader::FillLine() {
-    // Nothing after damage is trusted: the codes that follow it are not
-    // decoded, in this row or any later one.
-    if (mPixelStatus != kGifOk) return mPixelStatus;
     uint8* const line = mLine;
     const uint8* const map = mIndexMap;
     int32* const prefix = mPrefix;
@@ -457,9 +461,9 @@ int32 CGifReader::FillLine() {
                 lastStart = x;
                 lastFirst = code;
                 line[x++] = map[code];
-                if (oldCode < 0) {
-                    if (nextCode > codeMask) codeMask = (1 << ++codeSize) - 1;
-                } else if (nextCode < kMaxCodes) {
+                // The first code of the data or after a clear code always
+                // goes through GetPixel, which also widens the codes after it.
+                if (oldCode >= 0 && nextCode < kMaxCodes) {
                     prefix[nextCode] = oldCode;
                     suffix[nextCode] = code;
                     if (nextCode == codeMask && codeSize <= 11) codeMask = (1 << ++codeSize) - 1;

@@ -43,6 +43,7 @@ protected:
     void FreeLine();
     int32 DecodeEntrelace();
     int32 DecodeNonEntrelace();
+    int32 DecodeRow();
     int32 FillLine();
     int32 GetPixel(long* value);
     int32 DecodeCode();

@@ -278,7 +278,7 @@ TEST(GifReader, ClaimsTheDataCannotFillAreRefusedOnlyAboveTheTrustedSize) {
         long count;
         std::string log;
     } cases[] = {
-        {"more pixels than a long can count", huge, false, 65535L * 65535L, ""},
+        {"more pixels than 32 bits can count", huge, false, 65535L * 65535L, ""},
         {"small claim, little data", wide, true, 65535L * 3, earlyEnd},
         {"width 0", noWidth, true, 0, ""},
         {"height 0", noHeight, true, 0, ""},
