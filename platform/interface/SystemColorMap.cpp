@@ -114,11 +114,12 @@ constexpr uint8 kScanAll = 0xff;
 
 struct Cell {
     std::atomic<uint8> count{0};
-    uint8 entries[kCellRoom];
+    uint8 entries[kCellRoom] = {};
 };
 
-Cell gCells[kCells];
-std::mutex gBuildMutex;
+// Constant-initialised: zero pages that only the cells in use ever touch.
+constinit Cell gCells[kCells];
+constinit std::mutex gBuildMutex;
 
 void BuildCell(int index, Cell& cell) {
     const Channels& c = MapChannels();
