@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,16 +87,26 @@ void prepareFrames(TestMoteur& engine) {
 void benchPaced(int seconds) {
     TestMoteur engine(200);
     prepareFrames(engine);
-    std::vector<double> us;
+    // The thread's own CPU time beside the wall time: on a loaded machine the
+    // wall time's tail is mostly the thread waiting for a core.
+    const auto cpuMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    };
+    std::vector<double> wall, cpu;
     for (int i = 0, round = 0; i < seconds * 25; ++i) {
         std::this_thread::sleep_for(std::chrono::microseconds(39000));
         if (i % 12 == 0) layOut(engine, ++round);
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuMicros();
         engine.weaponStep();
         engine.oneFrame();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(cpuMicros() - c0);
+        wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
-    print("paced frame work (39 ms wait between)", summarize(std::move(us)));
+    print("paced frame work (39 ms wait between)", summarize(std::move(wall)));
+    print("  the same, thread CPU time", summarize(std::move(cpu)));
 }
 
 void benchFrame() {
