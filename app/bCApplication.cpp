@@ -70,7 +70,7 @@ CApplication::~CApplication() {
     CEngineGate::close();
     // Only after an exception can the engine thread still be running here;
     // it must leave its loop, since deleting its wrapper waits for it.
-    if (gMoteur != nullptr) gMoteur->mRunning.store(false, std::memory_order_relaxed);
+    if (gMoteur != nullptr) gMoteur->stopRunning();
     delete gThreadMoteur;
     delete gMoteur;
     delete gVideo;
@@ -175,7 +175,7 @@ void CApplication::MessageReceived(BMessage* message) {
 bool CApplication::QuitRequested() {
     std::printf("CApplication::QuitRequested\n");
     std::printf("CApplication::QuitRequested -- arret moteur\n");
-    if (gMoteur != nullptr) gMoteur->mRunning = false;
+    if (gMoteur != nullptr) gMoteur->stopRunning();
     std::printf("CApplication::QuitRequested -- attend fin thread\n");
     if (gThreadMoteur != nullptr) gThreadMoteur->waitForEnd();
     mEngineEnded.store(true);

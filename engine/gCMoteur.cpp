@@ -120,8 +120,10 @@ double CMoteur::idleDelay() {
 }
 
 void CMoteur::boucleMoteur() {
-    // Never released: it only gives the frame wait a microsecond timeout.
+    // Released only by stopRunning: otherwise it just gives the frame wait a
+    // microsecond timeout.
     const sem_id frameSem = create_sem(0, "frame rate sem");
+    mFrameSem.store(frameSem, std::memory_order_release);
     if (mSoundOn) {
         mSound.start();
         mSound.addSingle(0);
@@ -169,7 +171,14 @@ void CMoteur::boucleMoteur() {
         mSound.addSingle(1);
         mInput->closingPause(kClosingPause);  // the closing sound plays out
     }
+    mFrameSem.store(-1, std::memory_order_release);
     if (frameSem >= 0) delete_sem(frameSem);
+}
+
+void CMoteur::stopRunning() {
+    relaxed(mRunning, false);
+    const sem_id frameSem = mFrameSem.load(std::memory_order_acquire);
+    if (frameSem >= 0) release_sem(frameSem);
 }
 
 bool CMoteur::pollCommand() {

@@ -55,6 +55,14 @@ uint64_t ThreadCpuNs(const std::string& task, uint64_t ticks) {
     return uint64_t(double(ticks) * 1e9 / Ticks());
 }
 
+std::string GroupName(const std::string& name) {
+    const auto dash = name.find_last_of('-');
+    if (dash == std::string::npos || dash + 1 == name.size()) return name;
+    for (size_t i = dash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return name;
+    return name.substr(0, dash + 1) + "*";
+}
+
 }  // namespace
 
 double MonotonicSeconds() {
@@ -94,7 +102,8 @@ std::map<std::string, ThreadLoad> LoadBetween(const ProcessSample& before, const
         // A thread that started during the interval counts from zero.
         ThreadSample start;
         if (auto it = before.threads.find(tid); it != before.threads.end()) start = it->second;
-        ThreadLoad& entry = load[thread.name];
+        ThreadLoad& entry = load[GroupName(thread.name)];
+        ++entry.threads;
         entry.cpuPercent += 100.0 * double(thread.cpuNs - start.cpuNs) / 1e9 / seconds;
         entry.wakeupsPerSecond += double(thread.switches - start.switches) / seconds;
     }

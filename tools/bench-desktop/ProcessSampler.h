@@ -26,11 +26,13 @@ struct ProcessSample {
 // False when the process has gone.
 bool SampleProcess(pid_t pid, ProcessSample& out);
 
-// Per thread name (threads of one name summed) over the interval between
-// two samples: share of one core and context switches a second.
+// Per thread name over the interval between two samples: share of one core
+// and context switches a second. Threads of one name are summed, and so are
+// numbered workers ("llvmpipe-0", "llvmpipe-1": "llvmpipe-*").
 struct ThreadLoad {
     double cpuPercent = 0;
     double wakeupsPerSecond = 0;
+    int threads = 0;
 };
 std::map<std::string, ThreadLoad> LoadBetween(const ProcessSample& before, const ProcessSample& after);
 double ProcessCpuPercent(const ProcessSample& before, const ProcessSample& after);

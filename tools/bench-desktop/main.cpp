@@ -174,12 +174,14 @@ void Report(const std::string& screen, const std::vector<RunResult>& runs) {
     std::map<std::string, std::vector<ThreadLoad>> byName;
     for (const auto& run : runs)
         for (const auto& [name, load] : run.threads) byName[name].push_back(load);
-    std::printf("\n| thread | CPU %% min | CPU %% median | wake-ups/s min | wake-ups/s median |\n|---|---|---|---|---|\n");
+    std::printf("\n| thread | threads | CPU %% min | CPU %% median | wake-ups/s min | wake-ups/s median |\n"
+                "|---|---|---|---|---|---|\n");
     for (const auto& [name, loads] : byName) {
         std::vector<double> cpu, wake;
         for (const auto& l : loads) cpu.push_back(l.cpuPercent), wake.push_back(l.wakeupsPerSecond);
         const Spread c = Of(cpu), k = Of(wake);
-        std::printf("| %s | %.2f | %.2f | %.0f | %.0f |\n", name.c_str(), c.min, c.median, k.min, k.median);
+        std::printf("| %s | %d | %.2f | %.2f | %.0f | %.0f |\n", name.c_str(), loads.back().threads, c.min, c.median,
+                    k.min, k.median);
     }
 }
 
