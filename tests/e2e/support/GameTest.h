@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@ struct Build {
 extern const Build kCurrentBuild;
 extern const Build kLegacyBuild;
 inline void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
+
+// The trace of one CApplication::QuitRequested, line by line.
+extern const std::vector<std::string> kApplicationQuit;
 
 class GameTest : public ::testing::Test {
 protected:
