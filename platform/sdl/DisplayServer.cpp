@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/OutsideQuit.h"
@@ -239,8 +240,11 @@ void DisplayServer::Stop() {
         mRunning.store(false, std::memory_order_release);
         mWork.notify_all();
         if (mLost) {
-            if (mThread.joinable()) mThread.detach();
-            return;
+            // The thread that noticed the loss keeps Xlib's display lock for
+            // good, and the X libraries' own clean-up at exit would wait for
+            // it: the game has quit by now, so end here with its status.
+            std::fflush(nullptr);
+            _exit(0);
         }
         // exit() called on the server's own thread cannot wait for it.
         if (mThread.get_id() == std::this_thread::get_id()) return;

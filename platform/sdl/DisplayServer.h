@@ -62,7 +62,8 @@ public:
     // running; false on time-out.
     bool WaitPresented(bigtime_t timeout);
 
-    // Ends the server's thread and video (at exit).
+    // Ends the server's thread and video (at exit). After Lost, ends the
+    // process (status 0) instead: see there.
     void Stop();
     // The desktop has gone (server thread, which never returns from here):
     // later calls fail at once, open alerts are dismissed and the
@@ -91,7 +92,7 @@ private:
     uint64 mPassesBegun = 0;
     uint64 mPassesDone = 0;
     std::atomic<bool> mRunning{false};
-    bool mLost = false;  // the server's thread sleeps for good: never join it
+    bool mLost = false;  // the server's thread sleeps for good in Xlib
     std::atomic<bool> mWakePending{false};
     std::atomic<uint32> mWakeEvent{0};
     std::atomic<bigtime_t> mLastPresent{0};

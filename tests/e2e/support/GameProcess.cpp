@@ -52,6 +52,10 @@ bool GameProcess::waitForExit(double timeoutSeconds, int& status) {
     }
 }
 
+bool GameProcess::signal(int signalNumber) {
+    return mPid > 0 && ::kill(mPid, signalNumber) == 0;
+}
+
 void GameProcess::kill() {
     if (mPid <= 0) return;
     ::kill(mPid, SIGKILL);

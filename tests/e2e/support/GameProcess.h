@@ -27,6 +27,8 @@ public:
     // is then in status.
     bool waitForExit(double timeoutSeconds, int& status);
     void kill();  // ends it at once if it still runs
+    // Sends the signal if it still runs; false if it has ended.
+    bool signal(int signalNumber);
 
 private:
     pid_t mPid = -1;

@@ -11,6 +11,14 @@ namespace zorbalt::e2e {
 const Build kCurrentBuild = {"Current", "zorbalt", false, 640};
 const Build kLegacyBuild = {"Legacy", "zorbalt.x86", true, 641};
 
+const std::vector<std::string> kApplicationQuit = {
+    "CApplication::QuitRequested",
+    "CApplication::QuitRequested -- arret moteur",
+    "CApplication::QuitRequested -- attend fin thread",
+    "CApplication::QuitRequested -- apres fin thread",
+};
+
+
 namespace {
 
 std::string ReadFile(const fs::path& path) {

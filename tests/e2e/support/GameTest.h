@@ -31,6 +31,9 @@ extern const Build kCurrentBuild;
 extern const Build kLegacyBuild;
 inline void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
+// The trace of one CApplication::QuitRequested, line by line.
+extern const std::vector<std::string> kApplicationQuit;
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
