@@ -40,10 +40,19 @@ bool WindowPresenter::Follow(SDL_Surface* surface) {
     return true;
 }
 
-// Under the canvas lock only as long as it takes to find and copy the
-// changed rows; the conversion works from our own copy afterwards.
+// Under the canvas lock only as long as it takes to find and copy what
+// changed; the conversion works from our own copy afterwards. The picture
+// is compared in bands a few sprites wide: a walking crowd touches most
+// rows, but only a part of each.
 void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
     mSpans.clear();
+    const int32 bands = (mWidth + kBand - 1) / kBand;
+    mRunStart.assign(size_t(bands), -1);
+    auto closeRun = [&](int32 band, int32 bottom) {
+        const int32 left = band * kBand;
+        mSpans.push_back(Span{mRunStart[size_t(band)], bottom, left, std::min(left + kBand, mWidth)});
+        mRunStart[size_t(band)] = -1;
+    };
     std::lock_guard<std::mutex> guard(canvas.Mutex());
     const uint8* content = canvas.Content();
     const uint8* overlay = canvas.OverlayShown() ? canvas.Overlay() : nullptr;
@@ -56,22 +65,19 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
             row = mRow.data();
         }
         uint8* shown = mShown.data() + size_t(y) * width;
-        int32 left = 0, right = mWidth;
-        if (mValid) {
-            while (left < mWidth && row[left] == shown[left]) ++left;
-            if (left == mWidth) continue;
-            while (row[right - 1] == shown[right - 1]) --right;
+        for (int32 band = 0; band < bands; ++band) {
+            const size_t left = size_t(band) * kBand, bytes = std::min<size_t>(kBand, width - left);
+            const bool changed = !mValid || std::memcmp(row + left, shown + left, bytes) != 0;
+            if (changed) {
+                std::memcpy(shown + left, row + left, bytes);
+                if (mRunStart[size_t(band)] < 0) mRunStart[size_t(band)] = y;
+            } else if (mRunStart[size_t(band)] >= 0) {
+                closeRun(band, y);
+            }
         }
-        std::memcpy(shown + left, row + left, size_t(right - left));
-        // Rows that follow each other make one span, as wide as all of them.
-        if (!mSpans.empty() && mSpans.back().bottom == y) {
-            Span& span = mSpans.back();
-            span.bottom = y + 1;
-            span.left = std::min(span.left, left);
-            span.right = std::max(span.right, right);
-        } else {
-            mSpans.push_back(Span{y, y + 1, left, right});
-        }
+    }
+    for (int32 band = 0; band < bands; ++band) {
+        if (mRunStart[size_t(band)] >= 0) closeRun(band, mHeight);
     }
     mValid = true;
 }
@@ -90,12 +96,15 @@ void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
         const uint8* src = mShown.data() + size_t(y) * size_t(mWidth);
         uint8* first = base + size_t(mPlacement.top + y * scale) * size_t(surface->pitch) +
                        size_t(mPlacement.left + x0 * scale) * size_t(bytes);
-        if (bytes == 4) {
+        if (bytes == 4 && scale == 1) {
             auto* dst = reinterpret_cast<uint32*>(first);
-            for (int32 x = x0; x < x1; ++x) {
-                const uint32 value = mLut[src[x]];
-                for (int32 i = 0; i < scale; ++i) *dst++ = value;
-            }
+            for (int32 x = x0; x < x1; ++x) *dst++ = mLut[src[x]];
+        } else if (bytes == 4 && scale == 2) {
+            auto* dst = reinterpret_cast<uint32*>(first);
+            for (int32 x = x0; x < x1; ++x, dst += 2) dst[0] = dst[1] = mLut[src[x]];
+        } else if (bytes == 4) {
+            auto* dst = reinterpret_cast<uint32*>(first);
+            for (int32 x = x0; x < x1; ++x, dst += scale) std::fill_n(dst, scale, mLut[src[x]]);
         } else {
             uint8* dst = first;
             for (int32 x = x0; x < x1; ++x) {

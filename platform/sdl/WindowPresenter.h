@@ -2,7 +2,7 @@
 // server's thread only. The pixels go through the colour map and the
 // whole-number scale straight into the window's own surface: no renderer,
 // so no OpenGL (a software one costs far more than the game itself). Only
-// the rows that changed since the last picture are converted and sent.
+// the parts that changed since the last picture are converted and sent.
 #pragma once
 
 #include <vector>
@@ -56,7 +56,9 @@ private:
     uint32 mLut[256] = {};        // colour index to the surface's pixel value
     std::vector<uint8> mShown;    // the picture last sent, one index a pixel
     std::vector<uint8> mRow;      // one row of content with the menu over it
+    static constexpr int32 kBand = 32;  // columns compared and sent together
     std::vector<Span> mSpans;     // what changed in this pass
+    std::vector<int32> mRunStart; // per band, the first row of its open run of changes
     std::vector<SDL_Rect> mRects;
     bool mValid = false;
 };
