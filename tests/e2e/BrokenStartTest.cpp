@@ -59,7 +59,7 @@ protected:
         std::map<std::string, std::string> all = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
         for (auto& [k, v] : env) all[k] = v;
         std::string error;
-        ASSERT_TRUE(game.start(folder.string(), "./" + program, all, (folder / "stdout.txt").string(),
+        ASSERT_TRUE(game.start(folder.string(), "./" + program, {}, all, (folder / "stdout.txt").string(),
                                (folder / "stderr.txt").string(), error))
             << error;
     }
