@@ -39,7 +39,15 @@ protected:
         pointAtPlayfield();
         EXPECT_TRUE(mDesktop->key("alt+q")) << mDesktop->lastError();
         EXPECT_EQ(waitForExit(), 0);
-        return std::regex_replace(programOutput() + "--- standard error:\n" + programErrors(),
+        // The engine thread prints its sound start while the application
+        // thread goes on with its own lines: only that it comes counts here.
+        std::string out = programOutput();
+        const std::string start = "CSound::start\n";
+        if (const auto at = out.find(start); at != std::string::npos) {
+            out.erase(at, start.size());
+            out += "(" + start;
+        }
+        return std::regex_replace(out + "--- standard error:\n" + programErrors(),
                                   std::regex("0x[0-9a-f]+"), "0x?");
     }
 };
