@@ -53,6 +53,13 @@ protected:
         return result.ok();
     }
 
+    void openTheAboutBox() {
+        ASSERT_TRUE(mDesktop->click(screenX(20), screenY(9))) << mDesktop->lastError();  // the game menu
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(mDesktop->click(screenX(40), screenY(19 + 9))) << mDesktop->lastError();  // its first item
+        ASSERT_FALSE(mDesktop->waitForWindow("^Zorbalt - About box$", 20).empty()) << "no about box";
+    }
+
     // The playfield still changes: the engine draws and the window shows.
     void expectThePictureMoves(const std::string& name) {
         const Image first = snap(name);
@@ -89,10 +96,8 @@ TEST_P(QuitE2E, AKeyHeldWithFastAutoRepeatThen600PressesThenAltQQuits) {
 TEST_P(QuitE2E, CloseBoxTwiceWithTheAboutBoxOpenThenEnterEndsCleanly) {
     startGame();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(mDesktop->click(screenX(20), screenY(9))) << mDesktop->lastError();  // the game menu
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(mDesktop->click(screenX(40), screenY(19 + 9))) << mDesktop->lastError();  // its first item
-    ASSERT_FALSE(mDesktop->waitForWindow("^Zorbalt - About box$", 20).empty()) << "no about box";
+    openTheAboutBox();
+    ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(mDesktop->closeWindow(mWindowId)) << mDesktop->lastError();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -108,14 +113,26 @@ TEST_P(QuitE2E, CloseBoxTwiceWithTheAboutBoxOpenThenEnterEndsCleanly) {
     EXPECT_EQ(QuitLines(programOutput()), expected) << programOutput();
 }
 
-// The end of the desktop session: the same quit, traces printed, status 0.
+// The end of the desktop session: the same quit, traces printed, status 0,
+// also while the about box holds the application thread (it can no longer
+// be shown, so it is closed unanswered).
 TEST_P(QuitE2E, TheXServerGoingAwayQuitsWithTheTracesAndStatusZero) {
-    startGame();
-    ASSERT_FALSE(HasFatalFailure());
-    mServer->stop();
-    ASSERT_EQ(waitForExit(20), 0);
-    EXPECT_EQ(QuitLines(programOutput()), QuitThroughTheApplication()) << programOutput();
-    EXPECT_NE(programOutput().find("CApplication::~CApplication -- destructor\n"), std::string::npos);
+    for (bool aboutOpen : {false, true}) {
+        SCOPED_TRACE(aboutOpen ? "about box open" : "playing");
+        startGame();
+        ASSERT_FALSE(HasFatalFailure());
+        if (aboutOpen) {
+            openTheAboutBox();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        mServer->stop();
+        ASSERT_EQ(waitForExit(20), 0);
+        EXPECT_EQ(QuitLines(programOutput()), QuitThroughTheApplication()) << programOutput();
+        EXPECT_NE(programOutput().find("CApplication::~CApplication -- destructor\n"), std::string::npos);
+        std::string error;
+        ASSERT_TRUE(mServer->start(error)) << error;
+        mDesktop = std::make_unique<Desktop>(mServer->displayName());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, QuitE2E, ::testing::Values(kCurrentBuild, kLegacyBuild),
