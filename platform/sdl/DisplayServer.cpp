@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include "platform/app/AppDefs.h"
 #include "platform/interface/InputMessages.h"
@@ -143,6 +144,7 @@ bool DisplayServer::Start(std::string* reason) {
         mState = State::kStarting;
         mLoop = std::make_unique<Loop>(*this);
         mThread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "zorbalt-display");  // told apart in per-thread figures
             // Ctrl+C stays the process's, not a desktop quit event.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -374,8 +376,8 @@ void DisplayServer::ShowWindow(int32 id, bool shown) {
         }
         if (!entry->modal) loop.lastActiveId = entry->id;
         entry->exposed = true;
-        loop.Present(*entry);
         SDL_ShowWindow(entry->window);
+        loop.Present(*entry);
         if (entry->modal) loop.Focus(*entry);
     });
 }
@@ -487,7 +489,7 @@ void DisplayServer::Loop::PresentAll() {
 void DisplayServer::Loop::Present(Entry& entry) {
     WindowCanvas& canvas = *entry.canvas;
     if (!entry.shown || canvas.Held()) return;
-    if ((SDL_GetWindowFlags(entry.window) & SDL_WINDOW_MINIMIZED) != 0) return;
+    if ((SDL_GetWindowFlags(entry.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
     if (!canvas.TakeDirty() && !entry.exposed) return;
     const bigtime_t start = system_time();
     if (!entry.presenter->Present(canvas, entry.exposed)) return;
@@ -600,6 +602,7 @@ void DisplayServer::Loop::HandleWindowEvent(const SDL_WindowEvent& event) {
             entry->port->Post(B_QUIT_REQUESTED);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             entry->exposed = true;
             break;
