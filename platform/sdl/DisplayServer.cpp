@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/app/AppDefs.h"
@@ -147,6 +148,7 @@ bool DisplayServer::Start(std::string* reason) {
         mState = State::kStarting;
         mLoop = std::make_unique<Loop>(*this);
         mThread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "zorbalt-display");  // told apart in per-thread figures
             // Ctrl+C stays the process's, not a desktop quit event.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -406,8 +408,8 @@ void DisplayServer::ShowWindow(int32 id, bool shown) {
         }
         if (!entry->modal) loop.lastActiveId = entry->id;
         entry->exposed = true;
-        loop.Present(*entry);
         SDL_ShowWindow(entry->window);
+        loop.Present(*entry);
         if (entry->modal) loop.Focus(*entry);
     });
 }
@@ -519,7 +521,7 @@ void DisplayServer::Loop::PresentAll() {
 void DisplayServer::Loop::Present(Entry& entry) {
     WindowCanvas& canvas = *entry.canvas;
     if (!entry.shown || canvas.Held()) return;
-    if ((SDL_GetWindowFlags(entry.window) & SDL_WINDOW_MINIMIZED) != 0) return;
+    if ((SDL_GetWindowFlags(entry.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
     if (!canvas.TakeDirty() && !entry.exposed) return;
     const bigtime_t start = system_time();
     if (!entry.presenter->Present(canvas, entry.exposed)) return;
@@ -632,6 +634,7 @@ void DisplayServer::Loop::HandleWindowEvent(const SDL_WindowEvent& event) {
             entry->port->Post(B_QUIT_REQUESTED);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             entry->exposed = true;
             break;

@@ -9,6 +9,18 @@
 
 namespace zorbalt::platform::sdl {
 
+namespace {
+// A band is compared inline: a library call per 32 bytes costs more than
+// the comparison itself.
+bool SameBytes(const uint8* a, const uint8* b, size_t bytes) {
+    if (bytes != 32) return std::memcmp(a, b, bytes) == 0;
+    uint64 wa[4], wb[4];
+    std::memcpy(wa, a, 32);
+    std::memcpy(wb, b, 32);
+    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2]) | (wa[3] ^ wb[3])) == 0;
+}
+}  // namespace
+
 WindowPresenter::WindowPresenter(SDL_Window* window, int32 width, int32 height)
     : mWindow(window),
       mWidth(width),
@@ -65,9 +77,10 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
             row = mRow.data();
         }
         uint8* shown = mShown.data() + size_t(y) * width;
+        const bool rowChanged = std::memcmp(row, shown, width) != 0;
         for (int32 band = 0; band < bands; ++band) {
             const size_t left = size_t(band) * kBand, bytes = std::min<size_t>(kBand, width - left);
-            const bool changed = !mValid || std::memcmp(row + left, shown + left, bytes) != 0;
+            const bool changed = !mValid || (rowChanged && !SameBytes(row + left, shown + left, bytes));
             if (changed) {
                 std::memcpy(shown + left, row + left, bytes);
                 if (mRunStart[size_t(band)] < 0) mRunStart[size_t(band)] = y;

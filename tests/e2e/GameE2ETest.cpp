@@ -500,6 +500,16 @@ TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWo
     EXPECT_EQ(shot.height(), mContentHeight);
     full = snap("full-screen-at-screenshot");
     EXPECT_EQ(differingStill([&](int x, int y) { return shot.at(x, y); }, fullAt), 0);
+    // PrintScreen does the same, under a name of its own.
+    ASSERT_TRUE(mDesktop->key("Print"));
+    int files = 0;
+    for (int i = 0; i < 100 && files < 2; ++i) {
+        files = 0;
+        std::error_code error;
+        for (const auto& e : fs::directory_iterator(pictures / "Zorbalt", error)) files += e.path().extension() == ".png";
+        if (files < 2) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(files, 2);
 
     ASSERT_TRUE(mDesktop->key("F11"));
     ASSERT_TRUE(waitForSize(windowed.width, windowed.height, at));
