@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include "engine/CEngineInput.h"
+#include "engine/SEngineCheck.h"
 #include "engine/SNerd.h"
 #include "platform/kernel/KernelTypes.h"
 #include "sound/bCSound.h"
@@ -58,6 +59,9 @@ public:
     // Where the engine reads its outside inputs; the live source by default.
     // Set before the engine thread starts; the source must outlive the game.
     void setInput(CEngineInput* input) { mInput = input != nullptr ? input : &CEngineInput::live(); }
+
+    // What a replay checks the game against; engine thread.
+    SEngineCheck check() const;
 
     // Written by the application thread to stop the loop.
     std::atomic<bool> mRunning;

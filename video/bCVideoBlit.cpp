@@ -158,7 +158,7 @@ void CVideo::clearScreen(unsigned long which) {
 }
 
 void CVideo::redraw(unsigned long which) {
-    if (mWindow == nullptr) return;
+    if (mWindow == nullptr || !mPresenting) return;
     if ((which & 1) != 0 && mWindow->mEcran1 != nullptr) {
         mWindow->mEcran1->Draw(mWindow->mEcran1->mBitmapRect);
     }

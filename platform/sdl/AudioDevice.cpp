@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/settings/PortSettings.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -170,6 +171,11 @@ void AudioDevice::Trampoline(void* self, std::uint8_t* stream, int len) {
     std::lock_guard<std::mutex> guard(device->mFillLock);
     if (device->mFill != nullptr && device->mRunning.load(std::memory_order_acquire)) {
         device->mFill(device->mCookie, stream, static_cast<std::size_t>(len));
+        // Muted, the game still mixes every buffer, so it runs exactly as
+        // with sound; only the speakers get silence.
+        if (portSettings().mute.load(std::memory_order_relaxed)) {
+            std::memset(stream, 0, static_cast<std::size_t>(len));
+        }
     }
 }
 

@@ -10,15 +10,23 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/OutsideQuit.h"
+#include "platform/interface/AlertWindow.h"
 #include "platform/interface/InputMessages.h"
 #include "platform/interface/SystemColorMap.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/interface/WindowPort.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/sdl/DesktopLink.h"
+#include "platform/sdl/FullScreenSwitch.h"
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/sdl/WindowPresenter.h"
+#include "platform/settings/PortSettings.h"
+#include "platform/storage/Screenshot.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -61,20 +69,29 @@ void KeepXErrorsNonFatal() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"))) set(IgnoreXError);
 }
 
-int32 FloorDiv(int32 value, int32 by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
+// The port's own keys, handled here and never passed to the game.
+bool IsFullScreenKey(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return (key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) == 0;
+    return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0 &&
+           (key.mod & (KMOD_CTRL | KMOD_GUI)) == 0;
+}
+
+bool IsScreenshotKey(const SDL_Keysym& key) {
+    return key.sym == SDLK_PRINTSCREEN || (key.sym == SDLK_F12 && (key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) == 0);
+}
 }  // namespace
 
 struct DisplayServer::Entry {
     int32 id = 0;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int32 scale = 1;
+    std::unique_ptr<WindowPresenter> presenter;
+    std::unique_ptr<FullScreenSwitch> fullScreenSwitch;
     bool modal = false;
     bool shown = false;
     bool exposed = true;
+    bool fullScreen = false;
+    bool pointerInside = false;  // over the content, as opposed to the black around it
     int32 restoreFocus = 0;  // the window to give the keyboard back to
-    uint32 lut[256] = {};    // system colour index to the texture's pixel
     std::shared_ptr<WindowCanvas> canvas;
     std::shared_ptr<WindowPort> port;
 };
@@ -105,7 +122,11 @@ struct DisplayServer::Loop {
     void HandleKey(const SDL_KeyboardEvent& event);
     void FlushPendingKey();
     void PostKey(int32 windowId, const std::string& text, int32 key, uint32 modifiers);
-    BPoint ContentPoint(const Entry& entry, uint32 sdlWindowId, int32 x, int32 y);
+    bool HandlePortKey(Entry& entry, const SDL_KeyboardEvent& event);
+    void SwitchFullScreen(Entry& entry);
+    void SaveScreenshot(Entry& entry);
+    BPoint ContentPoint(Entry& entry, uint32 sdlWindowId, int32 x, int32 y);
+    bool OverContent(Entry& entry, BPoint where);
     void Focus(Entry& entry);
     void Close(int32 id);
     void CloseAll();
@@ -128,10 +149,15 @@ bool DisplayServer::Start(std::string* reason) {
         mThread = std::thread([this] {
             // Ctrl+C stays the process's, not a desktop quit event.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
             SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
             SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            // Left unset, SDL backs a window surface with an OpenGL texture,
+            // which without a GPU driver is a software OpenGL costing many
+            // times the game; the plain surface goes to the X server as is.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            // An alert over the game in full screen must not send it away.
+            SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+            ChooseShowingVideoDrivers();
             const bool ok = InitSubsystems(SDL_INIT_VIDEO);
             {
                 std::lock_guard<std::mutex> guard(mMutex);
@@ -144,14 +170,31 @@ bool DisplayServer::Start(std::string* reason) {
                     return;
                 }
                 KeepXErrorsNonFatal();
+                WatchDesktopConnection([] { DisplayServer::Instance().Lost(); });
                 mWakeEvent.store(SDL_RegisterEvents(1), std::memory_order_release);
                 mState = State::kRunning;
                 mRunning.store(true, std::memory_order_release);
                 mChanged.notify_all();
             }
             for (;;) {
+                // Asleep until there is work: without a window SDL cannot
+                // wait for events (it polls every millisecond), so the
+                // commands' own signal wakes the thread; with one, SDL waits
+                // on the desktop and on the events Wake pushes.
                 SDL_Event event;
-                if (SDL_WaitEventTimeout(&event, 20)) {
+                bool got = false;
+                if (mLoop->entries.empty()) {
+                    std::unique_lock<std::mutex> lock(mMutex);
+                    mWork.wait(lock, [this] {
+                        return !mCommands.empty() || mState != State::kRunning ||
+                               mWakePending.load(std::memory_order_acquire);
+                    });
+                    lock.unlock();
+                    got = SDL_PollEvent(&event) != 0;
+                } else {
+                    got = SDL_WaitEvent(&event) != 0;
+                }
+                if (got) {
                     do {
                         mLoop->Handle(event);
                     } while (SDL_PollEvent(&event));
@@ -195,6 +238,14 @@ void DisplayServer::Stop() {
         }
         if (mState == State::kRunning) mState = State::kStopped;
         mRunning.store(false, std::memory_order_release);
+        mWork.notify_all();
+        if (mLost) {
+            // The thread that noticed the loss keeps Xlib's display lock for
+            // good, and the X libraries' own clean-up at exit would wait for
+            // it: the game has quit by now, so end here with its status.
+            std::fflush(nullptr);
+            _exit(0);
+        }
         // exit() called on the server's own thread cannot wait for it.
         if (mThread.get_id() == std::this_thread::get_id()) return;
         thread.swap(mThread);
@@ -213,6 +264,10 @@ void DisplayServer::Wake() {
     SDL_Event event{};
     event.type = mWakeEvent.load(std::memory_order_acquire);
     SDL_PushEvent(&event);
+    // Taken so that the notice cannot fall between the thread's look at the
+    // flag and its wait; the thread never waits for anything with it held.
+    { std::lock_guard<std::mutex> guard(mMutex); }
+    mWork.notify_all();
 }
 
 void DisplayServer::Post(std::function<void()> command) {
@@ -236,8 +291,27 @@ bool DisplayServer::Call(std::function<void()> command) {
         });
     }
     Wake();
-    finished.wait();
+    // The server may lose the desktop before it gets to the command, and
+    // then never runs it.
+    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (mLost) return false;
+    }
     return true;
+}
+
+void DisplayServer::Lost() {
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mLost = true;
+        mState = State::kFailed;
+        mFailure = "the display has closed";
+        mRunning.store(false, std::memory_order_release);
+        mChanged.notify_all();
+    }
+    std::fprintf(stderr, "Zorbalt: the display has closed; quitting\n");
+    AlertWindow::DismissAll();
+    RequestQuit();
 }
 
 bool DisplayServer::WaitPresented(bigtime_t timeout) {
@@ -271,6 +345,15 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
                 --scale;
             }
         }
+        // The player's choices apply to the game's windows, never to alerts.
+        uint32 flags = SDL_WINDOW_HIDDEN;
+        bool fullScreen = false;
+        if (!setup.modal) {
+            const int32 chosen = portSettings().scale.load(std::memory_order_relaxed);
+            if (chosen >= 1 && chosen <= 8) scale = chosen;
+            fullScreen = portSettings().fullScreen.load(std::memory_order_relaxed);
+            if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         if (!setup.centered) {
             x = std::clamp<int>(usable.x + setup.left * scale, usable.x,
@@ -279,38 +362,17 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
                                 std::max<int>(usable.y, usable.y + usable.h - height * scale));
         }
         Entry entry;
-        entry.scale = scale;
         entry.modal = setup.modal;
+        entry.fullScreen = fullScreen;
         entry.canvas = canvas;
         entry.port = port;
-        entry.window = SDL_CreateWindow(setup.title.c_str(), x, y, width * scale, height * scale,
-                                        SDL_WINDOW_HIDDEN);
-        if (entry.window != nullptr) {
-            entry.renderer = SDL_CreateRenderer(entry.window, -1, 0);
-            if (entry.renderer == nullptr) {
-                entry.renderer = SDL_CreateRenderer(entry.window, -1, SDL_RENDERER_SOFTWARE);
-            }
-        }
-        if (entry.renderer != nullptr) {
-            // The window's own format, opaque: the software renderer then
-            // copies rows instead of blending or converting every pixel.
-            uint32 format = SDL_GetWindowPixelFormat(entry.window);
-            if (SDL_BITSPERPIXEL(format) != 32 || SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGB888;
-            entry.texture = SDL_CreateTexture(entry.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-            SDL_PixelFormat* pixels = SDL_AllocFormat(format);
-            if (entry.texture != nullptr && pixels != nullptr) {
-                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-                const auto& map = SystemColorMap();
-                for (int i = 0; i < 256; ++i) entry.lut[i] = SDL_MapRGB(pixels, map[i].red, map[i].green, map[i].blue);
-            }
-            if (pixels != nullptr) SDL_FreeFormat(pixels);
-        }
-        if (entry.texture == nullptr) {
+        entry.window = SDL_CreateWindow(setup.title.c_str(), x, y, width * scale, height * scale, flags);
+        if (entry.window == nullptr) {
             failure = SDL_GetError();
-            if (entry.renderer != nullptr) SDL_DestroyRenderer(entry.renderer);
-            if (entry.window != nullptr) SDL_DestroyWindow(entry.window);
             return;
         }
+        entry.presenter = std::make_unique<WindowPresenter>(entry.window, width, height);
+        entry.fullScreenSwitch = std::make_unique<FullScreenSwitch>(SDL_Rect{x, y, width * scale, height * scale});
         entry.id = id = loop.nextId++;
         loop.entries.emplace(id, std::move(entry));
     });
@@ -336,7 +398,12 @@ void DisplayServer::ShowWindow(int32 id, bool shown) {
         }
         // Without a window manager focus may follow the pointer and never be
         // reported; then the keyboard goes back to the last window shown.
-        if (entry->modal) entry->restoreFocus = loop.focusId != 0 ? loop.focusId : loop.lastActiveId;
+        if (entry->modal) {
+            entry->restoreFocus = loop.focusId != 0 ? loop.focusId : loop.lastActiveId;
+            // Kept above the window it belongs to, in full screen too.
+            Entry* parent = loop.ById(entry->restoreFocus);
+            if (parent != nullptr && !parent->modal) SDL_SetWindowModalFor(entry->window, parent->window);
+        }
         if (!entry->modal) loop.lastActiveId = entry->id;
         entry->exposed = true;
         loop.Present(*entry);
@@ -363,9 +430,34 @@ int32 DisplayServer::ScaleOf(int32 id) {
     int32 scale = 1;
     Call([&] {
         Entry* entry = mLoop->ById(id);
-        if (entry != nullptr) scale = entry->scale;
+        if (entry != nullptr) scale = entry->presenter->Placement().scale;
     });
     return scale;
+}
+
+bool DisplayServer::IsFullScreen(int32 id) {
+    bool fullScreen = false;
+    Call([&] {
+        Entry* entry = mLoop->ById(id);
+        if (entry != nullptr) fullScreen = entry->fullScreen;
+    });
+    return fullScreen;
+}
+
+void DisplayServer::SwitchFullScreen(int32 id) {
+    Call([&] {
+        Entry* entry = mLoop->ById(id);
+        if (entry != nullptr && !entry->modal) mLoop->SwitchFullScreen(*entry);
+    });
+}
+
+bool DisplayServer::ReadPresented(int32 id, std::vector<uint32>& rgb, int32& width, int32& height) {
+    bool read = false;
+    Call([&] {
+        Entry* entry = mLoop->ById(id);
+        if (entry != nullptr) read = entry->presenter->ReadBack(rgb, width, height);
+    });
+    return read;
 }
 
 // ---- the server thread ----
@@ -404,8 +496,6 @@ void DisplayServer::Loop::Close(int32 id) {
     if (it == entries.end()) return;
     Entry& entry = it->second;
     const int32 restore = entry.modal ? entry.restoreFocus : 0;
-    SDL_DestroyTexture(entry.texture);
-    SDL_DestroyRenderer(entry.renderer);
     SDL_DestroyWindow(entry.window);
     if (pressedId == id) pressedId = 0;
     if (focusId == id) focusId = 0;
@@ -424,43 +514,21 @@ void DisplayServer::Loop::PresentAll() {
     for (auto& [id, entry] : entries) Present(entry);
 }
 
+// Nothing is converted or sent for a window nobody sees; its canvas stays
+// marked changed, so it is shown as it is now when it comes back.
 void DisplayServer::Loop::Present(Entry& entry) {
     WindowCanvas& canvas = *entry.canvas;
-    if (canvas.Held()) return;
+    if (!entry.shown || canvas.Held()) return;
+    if ((SDL_GetWindowFlags(entry.window) & SDL_WINDOW_MINIMIZED) != 0) return;
     if (!canvas.TakeDirty() && !entry.exposed) return;
-    entry.exposed = false;
     const bigtime_t start = system_time();
-    void* memory = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(entry.texture, nullptr, &memory, &pitch) != 0) return;
-    {
-        // Straight into the texture's memory: converting into a buffer of our
-        // own and uploading it is many times slower on the software renderer.
-        std::lock_guard<std::mutex> guard(canvas.Mutex());
-        const int32 width = canvas.Width(), height = canvas.Height();
-        const uint8* content = canvas.Content();
-        const uint8* overlay = canvas.OverlayShown() ? canvas.Overlay() : nullptr;
-        for (int32 y = 0; y < height; ++y) {
-            auto* dst = reinterpret_cast<uint32*>(static_cast<uint8*>(memory) + size_t(y) * size_t(pitch));
-            const uint8* src = content + size_t(y) * size_t(width);
-            if (overlay == nullptr) {
-                for (int32 x = 0; x < width; ++x) dst[x] = entry.lut[src[x]];
-            } else {
-                const uint8* over = overlay + size_t(y) * size_t(width);
-                for (int32 x = 0; x < width; ++x) {
-                    dst[x] = entry.lut[over[x] != kSystemTransparentIndex ? over[x] : src[x]];
-                }
-            }
-        }
-    }
-    SDL_UnlockTexture(entry.texture);
-    SDL_RenderCopy(entry.renderer, entry.texture, nullptr, nullptr);
-    SDL_RenderPresent(entry.renderer);
+    if (!entry.presenter->Present(canvas, entry.exposed)) return;
+    entry.exposed = false;
     server.mLastPresent.store(system_time() - start, std::memory_order_release);
     server.mPresents.fetch_add(1, std::memory_order_acq_rel);
 }
 
-BPoint DisplayServer::Loop::ContentPoint(const Entry& entry, uint32 sdlWindowId, int32 x, int32 y) {
+BPoint DisplayServer::Loop::ContentPoint(Entry& entry, uint32 sdlWindowId, int32 x, int32 y) {
     if (SDL_GetWindowID(entry.window) != sdlWindowId) {
         // The event was reported against another window (or none): measure
         // from this one's position on the desktop.
@@ -470,7 +538,12 @@ BPoint DisplayServer::Loop::ContentPoint(const Entry& entry, uint32 sdlWindowId,
         x = gx - wx;
         y = gy - wy;
     }
-    return BPoint(float(FloorDiv(x, entry.scale)), float(FloorDiv(y, entry.scale)));
+    return entry.presenter->Placement().ToContent(x, y);
+}
+
+bool DisplayServer::Loop::OverContent(Entry& entry, BPoint where) {
+    return where.x >= 0 && where.y >= 0 && where.x < float(entry.presenter->Width()) &&
+           where.y < float(entry.presenter->Height());
 }
 
 void DisplayServer::Loop::Handle(const SDL_Event& event) {
@@ -482,21 +555,30 @@ void DisplayServer::Loop::Handle(const SDL_Event& event) {
             const int32 held = ButtonsOf(event.motion.state);
             Entry* entry = held != 0 && pressedId != 0 ? ById(pressedId) : Find(event.motion.windowID);
             if (entry == nullptr) break;
-            BMessage message = MakeMouseMessage(B_MOUSE_MOVED,
-                                                ContentPoint(*entry, event.motion.windowID, event.motion.x, event.motion.y),
-                                                held, ModifiersOf(SDL_GetModState()));
+            const BPoint where = ContentPoint(*entry, event.motion.windowID, event.motion.x, event.motion.y);
+            // In full screen the black around the content is outside the
+            // window as the game knows it.
+            const bool inside = OverContent(*entry, where);
+            if (!inside && held == 0) {
+                if (entry->pointerInside) entry->port->Post(kWindowMouseLeft);
+                entry->pointerInside = false;
+                break;
+            }
+            entry->pointerInside = inside;
+            BMessage message = MakeMouseMessage(B_MOUSE_MOVED, where, held, ModifiersOf(SDL_GetModState()));
             entry->port->Post(&message);
             break;
         }
         case SDL_MOUSEBUTTONDOWN: {
             Entry* entry = Find(event.button.windowID);
             if (entry == nullptr || Blocked(*entry)) break;
+            const BPoint where = ContentPoint(*entry, event.button.windowID, event.button.x, event.button.y);
+            if (!OverContent(*entry, where)) break;
             FlushPendingKey();
             pressedId = entry->id;
             buttons |= ButtonBit(event.button.button);
-            BMessage message = MakeMouseMessage(B_MOUSE_DOWN,
-                                                ContentPoint(*entry, event.button.windowID, event.button.x, event.button.y),
-                                                buttons, ModifiersOf(SDL_GetModState()), event.button.clicks);
+            BMessage message = MakeMouseMessage(B_MOUSE_DOWN, where, buttons, ModifiersOf(SDL_GetModState()),
+                                                event.button.clicks);
             entry->port->Post(&message);
             break;
         }
@@ -550,9 +632,18 @@ void DisplayServer::Loop::HandleWindowEvent(const SDL_WindowEvent& event) {
             entry->port->Post(B_QUIT_REQUESTED);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
             entry->exposed = true;
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            entry->presenter->Reset();
+            entry->exposed = true;
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            entry->pointerInside = true;
+            break;
         case SDL_WINDOWEVENT_LEAVE:
+            entry->pointerInside = false;
             entry->port->Post(kWindowMouseLeft);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -576,6 +667,7 @@ void DisplayServer::Loop::HandleKey(const SDL_KeyboardEvent& event) {
         entry = focused;
     }
     if (entry == nullptr || Blocked(*entry)) return;
+    if (HandlePortKey(*entry, event)) return;
     const TranslatedKey key = TranslateKeyDown(event.keysym);
     const uint32 modifiers = ModifiersOf(event.keysym.mod);
     if (!key.bytes.empty()) {
@@ -595,6 +687,47 @@ void DisplayServer::Loop::FlushPendingKey() {
     keyPending = false;
     const std::string text = FallbackText(pendingKeysym);
     if (!text.empty()) PostKey(pendingWindow, text, ScanCodeOf(pendingKeysym.scancode), ModifiersOf(pendingKeysym.mod));
+}
+
+// Full screen and screenshots are the port's, for the game's window; on an
+// alert they act on the window it stands over.
+bool DisplayServer::Loop::HandlePortKey(Entry& entry, const SDL_KeyboardEvent& event) {
+    const bool fullScreen = IsFullScreenKey(event.keysym);
+    if (!fullScreen && !IsScreenshotKey(event.keysym)) return false;
+    if (event.repeat != 0) return true;
+    Entry* target = entry.modal ? ById(entry.restoreFocus) : &entry;
+    if (target == nullptr || target->modal || !target->shown) return true;
+    if (fullScreen) {
+        SwitchFullScreen(*target);
+    } else {
+        SaveScreenshot(*target);
+    }
+    return true;
+}
+
+void DisplayServer::Loop::SwitchFullScreen(Entry& entry) {
+    const bool wanted = !entry.fullScreen;
+    if (!entry.fullScreenSwitch->Switch(entry.window, wanted)) {
+        std::fprintf(stderr, "Zorbalt: cannot switch to %s: %s\n", wanted ? "full screen" : "the window",
+                     SDL_GetError());
+        return;
+    }
+    entry.fullScreen = wanted;
+    entry.presenter->Reset();
+    entry.exposed = true;
+    Present(entry);
+    savePortFullScreen(wanted);
+}
+
+void DisplayServer::Loop::SaveScreenshot(Entry& entry) {
+    std::vector<uint8> pixels;
+    {
+        std::lock_guard<std::mutex> guard(entry.canvas->Mutex());
+        entry.canvas->Compose(pixels);
+    }
+    std::string said;
+    WriteScreenshot(pixels.data(), entry.canvas->Width(), entry.canvas->Height(), ScreenshotFolder(), &said);
+    std::fprintf(stderr, "Zorbalt: %s\n", said.c_str());
 }
 
 void DisplayServer::Loop::PostKey(int32 windowId, const std::string& text, int32 key, uint32 modifiers) {

@@ -1,7 +1,8 @@
 // The display server: the one thread that makes SDL video calls. It opens
 // and closes the windows' desktop windows, shows each window's 8-bit canvas
-// (scaled by a whole number on large desktops), and turns desktop input
-// into messages posted to the window's looper. Every other thread talks to
+// (scaled by a whole number on large desktops, or full screen), and turns
+// desktop input into messages posted to the window's looper. It keeps
+// F11, Alt+Enter (full screen), PrintScreen and F12 (screenshot) for itself. Every other thread talks to
 // it through the calls below, which are safe from any thread.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kernel/KernelTypes.h"
 
@@ -47,6 +49,11 @@ public:
     void SetTitle(int32 id, const std::string& title);
     // The whole-number scale the window is shown at (1 when not open).
     int32 ScaleOf(int32 id);
+    // Whether the window fills the desktop (F11 or Alt+Enter switch it).
+    bool IsFullScreen(int32 id);
+    // Tests: switches as the player's keys do; reads back what the desktop was given.
+    void SwitchFullScreen(int32 id);
+    bool ReadPresented(int32 id, std::vector<uint32>& rgb, int32& width, int32& height);
 
     // A canvas changed: present it at the next pass.
     void Wake();
@@ -55,8 +62,13 @@ public:
     // running; false on time-out.
     bool WaitPresented(bigtime_t timeout);
 
-    // Ends the server's thread and video (at exit).
+    // Ends the server's thread and video (at exit). After Lost, ends the
+    // process (status 0) instead: see there.
     void Stop();
+    // The desktop has gone (server thread, which never returns from here):
+    // later calls fail at once, open alerts are dismissed and the
+    // application is asked to quit.
+    void Lost();
 
     // How long the last presentation of a canvas took, from converting its
     // pixels to handing the picture to the desktop (for the benchmark).
@@ -72,6 +84,7 @@ private:
 
     std::mutex mMutex;  // guards everything below but the atomics
     std::condition_variable mChanged;
+    std::condition_variable mWork;  // the server's thread waits on it while it has no window
     enum class State { kIdle, kStarting, kRunning, kFailed, kStopped } mState = State::kIdle;
     std::string mFailure;
     std::deque<std::function<void()>> mCommands;
@@ -79,6 +92,7 @@ private:
     uint64 mPassesBegun = 0;
     uint64 mPassesDone = 0;
     std::atomic<bool> mRunning{false};
+    bool mLost = false;  // the server's thread sleeps for good in Xlib
     std::atomic<bool> mWakePending{false};
     std::atomic<uint32> mWakeEvent{0};
     std::atomic<bigtime_t> mLastPresent{0};

@@ -100,9 +100,27 @@ uint64 PresentCount() { return sdl::DisplayServer::Instance().PresentCount(); }
 
 void StopDisplay() { sdl::DisplayServer::Instance().Stop(); }
 
+namespace {
+int32 DisplayIdOf(BWindow* window) { return window != nullptr ? window->GetInternal()->displayId : 0; }
+}  // namespace
+
 int32 DisplayScale(BWindow* window) {
-    if (window == nullptr || window->GetInternal()->displayId == 0) return 1;
-    return sdl::DisplayServer::Instance().ScaleOf(window->GetInternal()->displayId);
+    const int32 id = DisplayIdOf(window);
+    return id != 0 ? sdl::DisplayServer::Instance().ScaleOf(id) : 1;
+}
+
+void SwitchFullScreen(BWindow* window) {
+    if (const int32 id = DisplayIdOf(window)) sdl::DisplayServer::Instance().SwitchFullScreen(id);
+}
+
+bool IsFullScreen(BWindow* window) {
+    const int32 id = DisplayIdOf(window);
+    return id != 0 && sdl::DisplayServer::Instance().IsFullScreen(id);
+}
+
+bool ReadPresentedPixels(BWindow* window, std::vector<uint32>& rgb, int32& width, int32& height) {
+    const int32 id = DisplayIdOf(window);
+    return id != 0 && sdl::DisplayServer::Instance().ReadPresented(id, rgb, width, height);
 }
 
 }  // namespace zorbalt::platform::testing

@@ -53,5 +53,11 @@ bigtime_t LastPresentTime();
 uint64 PresentCount();
 // The whole-number scale the window is shown at on the desktop.
 int32 DisplayScale(BWindow* window);
+// Full screen as F11 switches it, and whether the window is in it.
+void SwitchFullScreen(BWindow* window);
+bool IsFullScreen(BWindow* window);
+// What the desktop was last given for the window, 0xRRGGBB a pixel, at
+// the window's size on the desktop (scale and any black around included).
+bool ReadPresentedPixels(BWindow* window, std::vector<uint32>& rgb, int32& width, int32& height);
 
 }  // namespace zorbalt::platform::testing

@@ -3,6 +3,9 @@
 // and by their trace lines.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -14,6 +17,8 @@
 
 namespace zorbalt::e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kPanelTop = 372;  // the panel view's top row in the window
 
@@ -32,13 +37,6 @@ std::vector<std::string> QuitTrace(const std::string& output) {
             out.push_back(line);
     return out;
 }
-
-const std::vector<std::string> kApplicationQuit = {
-    "CApplication::QuitRequested",
-    "CApplication::QuitRequested -- arret moteur",
-    "CApplication::QuitRequested -- attend fin thread",
-    "CApplication::QuitRequested -- apres fin thread",
-};
 
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
@@ -405,6 +403,126 @@ TEST_P(MenuE2E, MenuShowsItsStatesAndWorks) {
     quitWithAltQ();
     EXPECT_EQ(waitForExit(), 0);
 }
+
+// Full screen and screenshots are the port's keys: the game never sees them,
+// and everything it shows works the same in full screen.
+class FullScreenE2E : public MenuE2E {
+protected:
+    // Waits until the window has that size on the screen; where it went.
+    bool waitForSize(int width, int height, WindowGeometry& at) {
+        for (int i = 0; i < 100; ++i) {
+            if (mDesktop->geometry(mWindowId, at) && at.width == width && at.height == height) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // From now on content points are looked up where full screen puts them.
+    void placeContentInFullScreen(int screenWidth, int screenHeight) {
+        mScale = std::max(1, std::min(screenWidth / GetParam().contentWidth, screenHeight / mContentHeight));
+        mWindow.x = (screenWidth - GetParam().contentWidth * mScale) / 2;
+        mWindow.y = (screenHeight - mContentHeight * mScale) / 2;
+    }
+    // What holds still while the crowd walks: the menu bar and the panel's
+    // slots (the title beside them has walkers of its own).
+    int differingStill(const std::function<Rgb(int, int)>& a, const std::function<Rgb(int, int)>& b) {
+        int differing = 0;
+        for (int y = 0; y < mContentHeight; ++y) {
+            if (y >= 19 && y < kPanelTop) continue;
+            const int width = y < 19 ? GetParam().contentWidth : PanelArt::kCell * 4;
+            for (int x = 0; x < width; ++x) differing += a(x, y) != b(x, y);
+        }
+        return differing;
+    }
+    int mContentHeight = 0;
+};
+
+TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWork) {
+    const fs::path pictures = mWorkDir / "pictures";
+    startGame({{"XDG_PICTURES_DIR", pictures.string()}});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForSelected(0, "windowed"));
+    const WindowGeometry windowed = mWindow;
+    const int windowedScale = mScale;
+    mContentHeight = windowed.height / windowedScale;
+    const Image before = snap("windowed");
+
+    ASSERT_TRUE(mDesktop->key("alt+Return"));
+    WindowGeometry at;
+    ASSERT_TRUE(waitForSize(before.width(), before.height(), at))
+        << "the window is " << at.width << " x " << at.height << " at " << at.x << "," << at.y;
+    EXPECT_EQ(at.x, 0);
+    EXPECT_EQ(at.y, 0);
+    placeContentInFullScreen(before.width(), before.height());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Image full = snap("full-screen");
+    EXPECT_EQ(full.at(0, 0), Rgb{}) << "black around the content";
+    EXPECT_EQ(full.at(full.width() - 1, full.height() - 1), Rgb{});
+    // The same content, every pixel a whole-number square of it.
+    const auto windowedAt = [&](int x, int y) {
+        return before.at(windowed.x + x * windowedScale, windowed.y + y * windowedScale);
+    };
+    const auto fullAt = [&](int x, int y) { return contentPixel(full, x, y); };
+    const auto fullCorner = [&](int x, int y) {
+        return full.at(mWindow.x + x * mScale + mScale - 1, mWindow.y + y * mScale + mScale - 1);
+    };
+    EXPECT_EQ(differingStill(windowedAt, fullAt), 0);
+    EXPECT_EQ(differingStill(windowedAt, fullCorner), 0);
+
+    // A click reaches the same content point: the third slot's cell.
+    pointAtPlayfield();
+    ASSERT_TRUE(mDesktop->click(screenX(PanelArt::kCell * 2 + 8), screenY(kPanelTop + 8)));
+    EXPECT_TRUE(waitForSelected(2, "full-screen-slot-3"));
+    // The menu opens over the game and its about box over the full screen.
+    Image open = openMenu("full-screen-menu");
+    ASSERT_FALSE(HasFailure());
+    MenuOnScreen m = readMenu(open);
+    ASSERT_EQ(m.items.size(), 5u);
+    clickItem(m, 0);
+    dismissAlertWithEnter("Zorbalt - About box", "full-screen-about");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForSize(before.width(), before.height(), at)) << "the alert took the full screen away";
+
+    // F12: the window's own pixels at its own size, whatever the screen shows.
+    pointAtPlayfield();
+    ASSERT_TRUE(mDesktop->key("F12"));
+    fs::path saved;
+    for (int i = 0; i < 100 && saved.empty(); ++i) {
+        std::error_code error;
+        for (const auto& e : fs::recursive_directory_iterator(pictures, error))
+            if (e.path().extension() == ".png") saved = e.path();
+        if (saved.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(saved.empty()) << "no screenshot in " << pictures;
+    EXPECT_EQ(saved.parent_path(), pictures / "Zorbalt");
+    Image shot;
+    ASSERT_TRUE(shot.load(saved.string()));
+    EXPECT_EQ(shot.width(), GetParam().contentWidth);
+    EXPECT_EQ(shot.height(), mContentHeight);
+    full = snap("full-screen-at-screenshot");
+    EXPECT_EQ(differingStill([&](int x, int y) { return shot.at(x, y); }, fullAt), 0);
+
+    ASSERT_TRUE(mDesktop->key("F11"));
+    ASSERT_TRUE(waitForSize(windowed.width, windowed.height, at));
+    EXPECT_EQ(at.x, windowed.x);
+    EXPECT_EQ(at.y, windowed.y);
+    mWindow = windowed;
+    mScale = windowedScale;
+    EXPECT_TRUE(waitForSelected(2, "windowed-again"));
+
+    quitWithAltQ();
+    EXPECT_EQ(waitForExit(), 0);
+    // The game saw none of it: its trace is the plain one, the port's lines
+    // go to standard error.
+    EXPECT_EQ(programOutput().find("Zorbalt:"), std::string::npos);
+    std::ifstream errors(mWorkDir / "stderr.txt");
+    std::stringstream said;
+    said << errors.rdbuf();
+    EXPECT_NE(said.str().find("Zorbalt: screenshot saved to " + saved.string() + "\n"), std::string::npos)
+        << said.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, FullScreenE2E, ::testing::Values(kCurrentBuild, kLegacyBuild),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Both, MenuE2E, ::testing::Values(kCurrentBuild, kLegacyBuild),
                          [](const auto& info) { return std::string(info.param.name); });

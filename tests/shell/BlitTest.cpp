@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "display/bCViewEcran.h"
+#include "display/bCWinEcran.h"
 #include "video/bCVideo.h"
 
 namespace {
@@ -139,6 +142,52 @@ TEST_F(BlitTest, ScoreAndOutOfRangeRequestsLeaveTheBuffersAlone) {
     video.blitSpriteFond(kW - 1, 0, kPattern);
     EXPECT_EQ(buffer0, before0);
     EXPECT_EQ(buffer1, before1);
+}
+
+// A view that only notes what it was asked to draw.
+class RecordingView : public CViewEcran {
+public:
+    RecordingView(const char* name, BRect bitmapRect, std::vector<std::string>& log)
+        : CViewEcran(false, bitmapRect, bitmapRect, name), mLog(log) {}
+    void Draw(BRect updateRect) override {
+        mLog.push_back(std::string(Name()) + (updateRect == mBitmapRect ? " whole" : " part"));
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+// Each bit draws one whole view, the playfield first; the call returns
+// once both have drawn.
+TEST(Redraw, BitsSelectTheViewsPlayfieldFirst) {
+    std::vector<std::string> log;
+    RecordingView playfield("ecran1", BRect(0, 19, 1279, 738), log);
+    RecordingView panel("ecran2", BRect(0, 372, 639, 499), log);
+    // Never shown or run: it only holds the two views for the composer.
+    auto* window = new CWinEcran(BRect(100, 30, 739, 509), "Zorbalt");
+    window->mEcran1 = &playfield;
+    window->mEcran2 = &panel;
+    CVideo video;
+    video.mWindow = window;
+    const struct {
+        unsigned long bits;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {0, {}},
+        {1, {"ecran1 whole"}},
+        {2, {"ecran2 whole"}},
+        {3, {"ecran1 whole", "ecran2 whole"}},
+        {7, {"ecran1 whole", "ecran2 whole"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        log.clear();
+        video.redraw(c.bits);
+        EXPECT_EQ(log, c.drawn);
+    }
+    video.mWindow = nullptr;
+    window->mEcran1 = window->mEcran2 = nullptr;
+    delete window;
 }
 
 // Masked rows go sixteen pixels at a time, the last chunk overlapping the one

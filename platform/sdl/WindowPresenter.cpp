@@ -1,0 +1,158 @@
+#include "platform/sdl/WindowPresenter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/interface/SystemColorMap.h"
+#include "platform/interface/WindowCanvas.h"
+
+namespace zorbalt::platform::sdl {
+
+WindowPresenter::WindowPresenter(SDL_Window* window, int32 width, int32 height)
+    : mWindow(window),
+      mWidth(width),
+      mHeight(height),
+      mShown(size_t(width) * size_t(height)),
+      mRow(size_t(width)) {
+    mPlacement.scale = 1;
+}
+
+const ContentPlacement& WindowPresenter::Placement() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(mWindow, &w, &h);
+    mPlacement = ContentPlacement::Fit(mWidth, mHeight, w, h);
+    return mPlacement;
+}
+
+// A new surface (the first, or after a resize) starts black and gets the
+// whole picture; its pixel format decides the colour table.
+bool WindowPresenter::Follow(SDL_Surface* surface) {
+    if (surface == mSurface && surface->w == mSurfaceWidth && surface->h == mSurfaceHeight) return false;
+    mSurface = surface;
+    mSurfaceWidth = surface->w;
+    mSurfaceHeight = surface->h;
+    mPlacement = ContentPlacement::Fit(mWidth, mHeight, surface->w, surface->h);
+    const auto& map = SystemColorMap();
+    for (int i = 0; i < 256; ++i) mLut[i] = SDL_MapRGB(surface->format, map[i].red, map[i].green, map[i].blue);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    mValid = false;
+    return true;
+}
+
+// Under the canvas lock only as long as it takes to find and copy what
+// changed; the conversion works from our own copy afterwards. The picture
+// is compared in bands a few sprites wide: a walking crowd touches most
+// rows, but only a part of each.
+void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
+    mSpans.clear();
+    const int32 bands = (mWidth + kBand - 1) / kBand;
+    mRunStart.assign(size_t(bands), -1);
+    auto closeRun = [&](int32 band, int32 bottom) {
+        const int32 left = band * kBand;
+        mSpans.push_back(Span{mRunStart[size_t(band)], bottom, left, std::min(left + kBand, mWidth)});
+        mRunStart[size_t(band)] = -1;
+    };
+    std::lock_guard<std::mutex> guard(canvas.Mutex());
+    const uint8* content = canvas.Content();
+    const uint8* overlay = canvas.OverlayShown() ? canvas.Overlay() : nullptr;
+    const size_t width = size_t(mWidth);
+    for (int32 y = 0; y < mHeight; ++y) {
+        const uint8* row = content + size_t(y) * width;
+        if (overlay != nullptr) {
+            const uint8* over = overlay + size_t(y) * width;
+            for (size_t x = 0; x < width; ++x) mRow[x] = over[x] != kSystemTransparentIndex ? over[x] : row[x];
+            row = mRow.data();
+        }
+        uint8* shown = mShown.data() + size_t(y) * width;
+        for (int32 band = 0; band < bands; ++band) {
+            const size_t left = size_t(band) * kBand, bytes = std::min<size_t>(kBand, width - left);
+            const bool changed = !mValid || std::memcmp(row + left, shown + left, bytes) != 0;
+            if (changed) {
+                std::memcpy(shown + left, row + left, bytes);
+                if (mRunStart[size_t(band)] < 0) mRunStart[size_t(band)] = y;
+            } else if (mRunStart[size_t(band)] >= 0) {
+                closeRun(band, y);
+            }
+        }
+    }
+    for (int32 band = 0; band < bands; ++band) {
+        if (mRunStart[size_t(band)] >= 0) closeRun(band, mHeight);
+    }
+    mValid = true;
+}
+
+void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
+    const int32 scale = mPlacement.scale;
+    // Clipped to the surface, for a window the desktop made smaller than the content.
+    const ContentPlacement::Range visible = mPlacement.Visible(surface->w, surface->h);
+    const int32 x0 = std::max(span.left, visible.left), x1 = std::min(span.right, visible.right);
+    const int32 y0 = std::max(span.top, visible.top), y1 = std::min(span.bottom, visible.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int bytes = surface->format->BytesPerPixel;
+    const size_t rowBytes = size_t(x1 - x0) * size_t(scale) * size_t(bytes);
+    auto* base = static_cast<uint8*>(surface->pixels);
+    for (int32 y = y0; y < y1; ++y) {
+        const uint8* src = mShown.data() + size_t(y) * size_t(mWidth);
+        uint8* first = base + size_t(mPlacement.top + y * scale) * size_t(surface->pitch) +
+                       size_t(mPlacement.left + x0 * scale) * size_t(bytes);
+        if (bytes == 4 && scale == 1) {
+            auto* dst = reinterpret_cast<uint32*>(first);
+            for (int32 x = x0; x < x1; ++x) *dst++ = mLut[src[x]];
+        } else if (bytes == 4 && scale == 2) {
+            auto* dst = reinterpret_cast<uint32*>(first);
+            for (int32 x = x0; x < x1; ++x, dst += 2) dst[0] = dst[1] = mLut[src[x]];
+        } else if (bytes == 4) {
+            auto* dst = reinterpret_cast<uint32*>(first);
+            for (int32 x = x0; x < x1; ++x, dst += scale) std::fill_n(dst, scale, mLut[src[x]]);
+        } else {
+            uint8* dst = first;
+            for (int32 x = x0; x < x1; ++x) {
+                const uint32 value = mLut[src[x]];
+                for (int32 i = 0; i < scale; ++i, dst += bytes) std::memcpy(dst, &value, size_t(bytes));
+            }
+        }
+        for (int32 i = 1; i < scale; ++i) std::memcpy(first + size_t(i) * size_t(surface->pitch), first, rowBytes);
+    }
+    mRects.push_back(SDL_Rect{mPlacement.left + x0 * scale, mPlacement.top + y0 * scale, (x1 - x0) * scale,
+                              (y1 - y0) * scale});
+}
+
+bool WindowPresenter::ReadBack(std::vector<uint32>& rgb, int32& width, int32& height) const {
+    SDL_Surface* surface = mSurface;
+    if (surface == nullptr || SDL_GetWindowSurface(mWindow) != surface) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    width = surface->w;
+    height = surface->h;
+    rgb.assign(size_t(width) * size_t(height), 0);
+    const int bytes = surface->format->BytesPerPixel;
+    for (int32 y = 0; y < height; ++y) {
+        const uint8* row = static_cast<const uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+        for (int32 x = 0; x < width; ++x) {
+            uint32 value = 0;
+            std::memcpy(&value, row + size_t(x) * size_t(bytes), size_t(bytes));
+            uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(value, surface->format, &r, &g, &b);
+            rgb[size_t(y) * size_t(width) + size_t(x)] = uint32(r) << 16 | uint32(g) << 8 | b;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
+bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr) return false;
+    const bool fresh = Follow(surface);
+    TakeChanges(canvas);
+    if (mSpans.empty() && !exposed && !fresh) return true;
+    mRects.clear();
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    for (const Span& span : mSpans) Convert(surface, span);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    // The desktop lost the window's pixels, or never had the black around them.
+    if (exposed || fresh) return SDL_UpdateWindowSurface(mWindow) == 0;
+    return mRects.empty() || SDL_UpdateWindowSurfaceRects(mWindow, mRects.data(), int(mRects.size())) == 0;
+}
+
+}  // namespace zorbalt::platform::sdl

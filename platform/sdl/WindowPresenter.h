@@ -1,0 +1,66 @@
+// Shows one window's 8-bit canvas in its desktop window, on the display
+// server's thread only. The pixels go through the colour map and the
+// whole-number scale straight into the window's own surface: no renderer,
+// so no OpenGL (a software one costs far more than the game itself). Only
+// the parts that changed since the last picture are converted and sent.
+#pragma once
+
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/kernel/KernelTypes.h"
+#include "platform/sdl/ContentPlacement.h"
+
+namespace zorbalt::platform {
+class WindowCanvas;
+}
+
+namespace zorbalt::platform::sdl {
+
+class WindowPresenter {
+public:
+    WindowPresenter(SDL_Window* window, int32 width, int32 height);
+
+    // Converts and sends what changed since the last call; everything when
+    // the desktop lost the window's pixels (exposed). False when the window
+    // has no surface (the reason is in SDL_GetError).
+    bool Present(WindowCanvas& canvas, bool exposed);
+    // The window changed size: the next Present starts from a new surface.
+    void Reset() { mSurface = nullptr; }
+
+    // Follows the window's current size (after a switch to or from full screen).
+    const ContentPlacement& Placement();
+
+    // What the window's surface holds, 0xRRGGBB a pixel (tests only).
+    bool ReadBack(std::vector<uint32>& rgb, int32& width, int32& height) const;
+
+    int32 Width() const { return mWidth; }
+    int32 Height() const { return mHeight; }
+
+private:
+    struct Span {
+        int32 top, bottom, left, right;  // content rows [top, bottom), columns [left, right)
+    };
+    bool Follow(SDL_Surface* surface);
+    void TakeChanges(WindowCanvas& canvas);
+    void Convert(SDL_Surface* surface, const Span& span);
+
+    SDL_Window* mWindow;
+    int32 mWidth;
+    int32 mHeight;
+    SDL_Surface* mSurface = nullptr;
+    int32 mSurfaceWidth = 0;
+    int32 mSurfaceHeight = 0;
+    ContentPlacement mPlacement;
+    uint32 mLut[256] = {};        // colour index to the surface's pixel value
+    std::vector<uint8> mShown;    // the picture last sent, one index a pixel
+    std::vector<uint8> mRow;      // one row of content with the menu over it
+    static constexpr int32 kBand = 32;  // columns compared and sent together
+    std::vector<Span> mSpans;     // what changed in this pass
+    std::vector<int32> mRunStart; // per band, the first row of its open run of changes
+    std::vector<SDL_Rect> mRects;
+    bool mValid = false;
+};
+
+}  // namespace zorbalt::platform::sdl
