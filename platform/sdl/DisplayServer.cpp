@@ -55,7 +55,10 @@ int32 ButtonsOf(uint32 sdlState) {
 // Xlib's default error handler ends the process. SDL's X11 code can send a
 // request for a window that has just gone (a grab released on a window being
 // destroyed); such an error is harmless, so it is reported once and ignored.
-// Looked up at run time because SDL loads Xlib itself.
+// Looked up at run time because SDL loads Xlib itself. Set before SDL opens
+// its connection: SDL chains to the handler it finds and puts that one back
+// just before it closes the display, when the errors of the last requests
+// (on windows just destroyed) arrive.
 int IgnoreXError(void*, void*) {
     static std::atomic<bool> told{false};
     if (!told.exchange(true)) std::fprintf(stderr, "Zorbalt: the X server refused a request; going on\n");
@@ -63,8 +66,6 @@ int IgnoreXError(void*, void*) {
 }
 
 void KeepXErrorsNonFatal() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     using Handler = int (*)(void*, void*);
     using SetHandler = Handler (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"))) set(IgnoreXError);
@@ -160,6 +161,7 @@ bool DisplayServer::Start(std::string* reason) {
             // An alert over the game in full screen must not send it away.
             SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
             ChooseShowingVideoDrivers();
+            KeepXErrorsNonFatal();
             const bool ok = InitSubsystems(SDL_INIT_VIDEO);
             {
                 std::lock_guard<std::mutex> guard(mMutex);
@@ -171,7 +173,6 @@ bool DisplayServer::Start(std::string* reason) {
                     SDL_TLSCleanup();  // SDL keeps its error text per thread
                     return;
                 }
-                KeepXErrorsNonFatal();
                 WatchDesktopConnection([] { DisplayServer::Instance().Lost(); });
                 mWakeEvent.store(SDL_RegisterEvents(1), std::memory_order_release);
                 mState = State::kRunning;
