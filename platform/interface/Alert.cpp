@@ -57,10 +57,16 @@ int32 BAlert::Go() {
     } else if (!a.buttons.empty()) {
         auto answer = std::make_shared<AlertAnswer>();
         auto* window = new AlertWindow(AlertLayout::Make(a.title, a.text, a.buttons, a.width, a.type), answer);
-        if (window->InitCheck() == B_OK) window->Show();
-        // Waits only for a window whose thread runs: nothing else could answer.
-        if (window->InitCheck() == B_OK) {
-            result = answer->Wait();
+        if (window->InitCheck() == B_OK && window->Lock()) {
+            // Held across Show, so that a quick answer cannot delete the
+            // window before we know whether its thread started.
+            window->Show();
+            if (window->InitCheck() == B_OK) {
+                window->Unlock();
+                result = answer->Wait();
+            } else {
+                window->Quit();  // never ran: nothing could answer it
+            }
         } else {
             window->Lock();
             window->Quit();

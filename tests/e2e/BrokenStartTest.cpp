@@ -56,7 +56,13 @@ protected:
     // Starts it on the dummy display with silent sound unless env says else.
     void start(GameProcess& game, const fs::path& folder, const std::string& program,
                std::map<std::string, std::string> env = {}) {
-        std::map<std::string, std::string> all = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+        // In the AddressSanitizer build: SDL's failed look for a display
+        // leaves one allocation of the D-Bus library behind, not ours.
+        const fs::path suppressions = mWork / "lsan.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        std::map<std::string, std::string> all = {{"SDL_VIDEODRIVER", "dummy"},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"LSAN_OPTIONS", "suppressions=" + suppressions.string()}};
         for (auto& [k, v] : env) all[k] = v;
         std::string error;
         ASSERT_TRUE(game.start(folder.string(), "./" + program, {}, all, (folder / "stdout.txt").string(),
