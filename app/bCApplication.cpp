@@ -4,9 +4,11 @@
 #include <new>
 
 #include "app/bCEngineGate.h"
+#include "app/bCReplaySession.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
+#include "platform/app/OutsideQuit.h"
 #include "platform/interface/Alert.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuItem.h"
@@ -63,11 +65,12 @@ CApplication::CApplication() : BApplication("application/x-qwex-zorbalt") {}
 
 CApplication::~CApplication() {
     std::printf("CApplication::~CApplication -- destructor\n");
+    zorbalt::platform::SetQuitTarget(nullptr);
     // No window event may reach the engine from here on.
     CEngineGate::close();
     // Only after an exception can the engine thread still be running here;
     // it must leave its loop, since deleting its wrapper waits for it.
-    if (gMoteur != nullptr) gMoteur->mRunning.store(false, std::memory_order_relaxed);
+    if (gMoteur != nullptr) gMoteur->stopRunning();
     delete gThreadMoteur;
     delete gMoteur;
     delete gVideo;
@@ -76,6 +79,9 @@ CApplication::~CApplication() {
 }
 
 bool CApplication::init() {
+    // A termination signal or the desktop going away quits as "Quit Zorbalt".
+    zorbalt::platform::SetQuitTarget(this);
+    zorbalt::platform::CatchQuitSignals();
     app_info info;
     if (GetAppInfo(&info) != B_OK) return false;
     BEntry program;
@@ -121,6 +127,7 @@ bool CApplication::init() {
     gVideo = new (std::nothrow) CVideo;
     gThreadMoteur = new (std::nothrow) CThread;
     if (gMoteur == nullptr || gVideo == nullptr || gThreadMoteur == nullptr) return false;
+    if (mReplay != nullptr) mReplay->attach(*gMoteur, *gVideo);
 
     if (!gVideo->init()) return false;
     if (!gMoteur->init()) return false;
@@ -168,9 +175,10 @@ void CApplication::MessageReceived(BMessage* message) {
 bool CApplication::QuitRequested() {
     std::printf("CApplication::QuitRequested\n");
     std::printf("CApplication::QuitRequested -- arret moteur\n");
-    if (gMoteur != nullptr) gMoteur->mRunning = false;
+    if (gMoteur != nullptr) gMoteur->stopRunning();
     std::printf("CApplication::QuitRequested -- attend fin thread\n");
     if (gThreadMoteur != nullptr) gThreadMoteur->waitForEnd();
+    mEngineEnded.store(true);
     std::printf("CApplication::QuitRequested -- apres fin thread\n");
     return BApplication::QuitRequested();
 }

@@ -2,6 +2,8 @@
 // creates and starts the game objects and stops them in order on quit.
 #pragma once
 
+#include <atomic>
+
 #include "platform/app/Application.h"
 #include "platform/storage/Directory.h"
 
@@ -9,6 +11,7 @@ class BMenu;
 class BMenuItem;
 class BMessage;
 class CMoteur;
+class CReplaySession;
 class CThread;
 class CVideo;
 
@@ -33,6 +36,12 @@ public:
     BDirectory mAddonDir;
     // Set once the window's menu bar has taken mMenu; until then it is ours.
     bool mMenuGiven = false;
+    // Set by the application thread once its quit has seen the engine
+    // thread end; read by the window (on its own thread or under its lock on
+    // ours) to know that nothing draws into it any more.
+    std::atomic<bool> mEngineEnded{false};
+    // Records or plays the game when the command line asks; set before init.
+    CReplaySession* mReplay = nullptr;
 };
 
 // Null at start; the three game objects are freed by ~CApplication, which

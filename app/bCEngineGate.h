@@ -3,7 +3,9 @@
 // window may still be open (a failed start-up), so those calls pass through
 // this gate: open once the engine runs, closed by the application before it
 // deletes the game objects. close() waits for a call in progress; a call
-// through a closed gate does nothing.
+// through a closed gate does nothing. The mutex is held across the engine
+// call, which only writes atomics or posts to the engine's port without
+// waiting, so it is never held across a wait on another thread.
 #pragma once
 
 #include <mutex>

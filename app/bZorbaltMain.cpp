@@ -4,13 +4,21 @@
 #include <new>
 
 #include "app/bCApplication.h"
+#include "app/bCReplaySession.h"
+#include "app/bCommandLine.h"
 #include "platform/interface/Alert.h"
+#include "platform/settings/PortSettings.h"
 
 int zorbaltMain() {
+    return zorbaltMain(nullptr);
+}
+
+int zorbaltMain(CReplaySession* replay) {
     // The traces are the program's log: keep each line even if it is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     CApplication application;
     gApplication = &application;
+    application.mReplay = replay;
     try {
         if (application.init()) {
             application.run();
@@ -24,5 +32,29 @@ int zorbaltMain() {
         if (alert != nullptr) alert->Go();
     }
     std::fflush(stdout);
-    return 0;
+    return replay != nullptr ? replay->exitStatus() : 0;
+}
+
+int zorbaltMain(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(argc, argv);
+    const char* program = argc > 0 ? argv[0] : nullptr;
+    switch (line.action) {
+        case CommandLine::Action::kHelp:
+            std::fputs(commandLineUsage(program).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kVersion:
+            std::fputs(commandLineVersion().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kError:
+            std::fprintf(stderr, "%s: %s\n", commandLineProgramName(program).c_str(),
+                         line.error.c_str());
+            std::fputs(commandLineUsage(program).c_str(), stderr);
+            return kCommandLineErrorStatus;
+        case CommandLine::Action::kPlay:
+            break;
+    }
+    fillPortSettings(line.choices);
+    CReplaySession replay(line.replay);
+    if (!replay.prepare()) return CReplaySession::kBadReplay;
+    return zorbaltMain(&replay);
 }

@@ -1,5 +1,5 @@
 #include "app/bZorbaltMain.h"
 
-int main() {
-    return zorbaltMain();
+int main(int argc, char** argv) {
+    return zorbaltMain(argc, argv);
 }

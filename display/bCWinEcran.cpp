@@ -9,6 +9,7 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/MenuBar.h"
+#include "platform/kernel/Kernel.h"
 
 namespace {
 constexpr float kMenuBarHeight = 19;
@@ -69,7 +70,7 @@ bool CWinEcran::init() {
     AddChild(mEcran2);
     Unlock();
     Show();
-    return true;
+    return InitCheck() == B_OK;
 }
 
 void CWinEcran::setScroll(unsigned long x, unsigned long y) {
@@ -94,5 +95,10 @@ bool CWinEcran::QuitRequested() {
         mForwardQuit = false;
         return false;
     }
-    return true;
+    if (gApplication == nullptr) return true;
+    // The engine draws into this window until its thread has ended, and only
+    // the application knows when that is: a request from the close box, or
+    // one that comes while the application is still stopping the engine, is
+    // refused. The application asks again once the engine has ended.
+    return gApplication->mEngineEnded.load() && find_thread(nullptr) != Thread();
 }

@@ -1,7 +1,9 @@
 // What the engine reads from outside the game: the seed, the random source,
 // the command a frame takes from its port, the pointer and button fields, and
 // the clock of the idle rule. Given these, a game is fully determined, so a
-// source that scripts or records them makes tests and replays exact.
+// source that scripts or records them makes tests and replays exact. The frame
+// clock and the two waits (a frame's rest, the closing pause) decide only
+// when things happen, not what: a test scripts them to run a game at once.
 //
 // Threads: called on the engine thread only (the seed on the thread running
 // CMoteur::init). The live source reads the real inputs.
@@ -10,6 +12,7 @@
 #include "platform/kernel/KernelTypes.h"
 
 class CMoteur;
+struct SEngineCheck;
 
 class CEngineInput {
 public:
@@ -40,6 +43,28 @@ public:
     virtual void frameDone(const CMoteur& engine, uint32 frame) {
         (void)engine;
         (void)frame;
+    }
+    // A read of the clock that times each frame's period.
+    virtual bigtime_t frameClock();
+    // The rest of a frame's period, in microseconds (more than 0), waited on
+    // the never-released frame semaphore.
+    virtual void frameWait(sem_id frameSem, bigtime_t rest);
+    // The pause after the closing sound, while it plays out.
+    virtual void closingPause(bigtime_t length);
+
+    // Whether the game may make sound at all; asked once, by init. A source
+    // that says no gets a silent game without the sound alert.
+    virtual bool soundWanted() { return true; }
+    // Whether each frame waits out its 40 ms.
+    virtual bool paced() { return true; }
+    // Asked before each frame: false ends the loop as a stop would.
+    virtual bool moreFrames() { return true; }
+    // Whether a won game sends its end message to the application.
+    virtual bool reportsEnd() { return true; }
+    // Once the loop has ended (won or stopped), with the frames it ran.
+    virtual void loopEnded(const CMoteur& engine, uint32 frames) {
+        (void)engine;
+        (void)frames;
     }
 
     // The process's live source.

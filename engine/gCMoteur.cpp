@@ -67,7 +67,9 @@ CMoteur::~CMoteur() {
 }
 
 bool CMoteur::init() {
-    if (!mSound.init()) {
+    if (!mInput->soundWanted()) {
+        mSoundOn = false;
+    } else if (!mSound.init()) {
         auto* alert = new (std::nothrow) BAlert("Zorbalt Sound Error", kSoundErrorText, "Keep Cool !",
                                                 nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
         if (alert == nullptr) return false;
@@ -118,8 +120,10 @@ double CMoteur::idleDelay() {
 }
 
 void CMoteur::boucleMoteur() {
-    // Never released: it only gives the frame wait a microsecond timeout.
+    // Released only by stopRunning: otherwise it just gives the frame wait a
+    // microsecond timeout.
     const sem_id frameSem = create_sem(0, "frame rate sem");
+    mFrameSem.store(frameSem, std::memory_order_release);
     if (mSoundOn) {
         mSound.start();
         mSound.addSingle(0);
@@ -133,14 +137,15 @@ void CMoteur::boucleMoteur() {
     uint32 frame = 0;
     double delay = idleDelay();
 
-    while (relaxed(mRunning)) {
-        const bigtime_t frameStart = system_time();
+    while (relaxed(mRunning) && mInput->moreFrames()) {
+        const bigtime_t frameStart = mInput->frameClock();
         bool action = pollCommand();
         if (weaponStep()) action = true;
 
         if (action) {
             lastAction = mInput->clock();
-        } else if ((mInput->clock() - lastAction) / 1000000 > delay) {
+        } else if (double(mInput->clock() - lastAction) / 1000000.0 > delay) {
+            // The real quotient: a whole-second one would come up to a second late.
             makeFunSound();
             lastAction = mInput->clock();
             delay = idleDelay();
@@ -149,23 +154,31 @@ void CMoteur::boucleMoteur() {
         oneFrame();
         mInput->frameDone(*this, frame++);
 
-        const double remaining = double(frameStart + kFramePeriod - system_time());
-        if (remaining > 0) acquire_sem_etc(frameSem, 1, B_RELATIVE_TIMEOUT, bigtime_t(remaining));
+        const double remaining = double(frameStart + kFramePeriod - mInput->frameClock());
+        if (remaining > 0 && mInput->paced()) mInput->frameWait(frameSem, bigtime_t(remaining));
 
         if (mNerdsLeft == 0) {
             BMessage end(kMsgEnd);
             end.AddInt32("nerd", int32(kCrowdSize));
             end.AddInt32("shoot", int32(mShots));
-            if (be_app != nullptr) be_app->PostMessage(&end);
+            if (be_app != nullptr && mInput->reportsEnd()) be_app->PostMessage(&end);
             break;
         }
     }
 
+    mInput->loopEnded(*this, frame);
     if (mSoundOn) {
         mSound.addSingle(1);
-        snooze(kClosingPause);  // the closing sound plays out
+        mInput->closingPause(kClosingPause);  // the closing sound plays out
     }
+    mFrameSem.store(-1, std::memory_order_release);
     if (frameSem >= 0) delete_sem(frameSem);
+}
+
+void CMoteur::stopRunning() {
+    relaxed(mRunning, false);
+    const sem_id frameSem = mFrameSem.load(std::memory_order_acquire);
+    if (frameSem >= 0) release_sem(frameSem);
 }
 
 bool CMoteur::pollCommand() {

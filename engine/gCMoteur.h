@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include "engine/CEngineInput.h"
+#include "engine/SEngineCheck.h"
 #include "engine/SNerd.h"
 #include "platform/kernel/KernelTypes.h"
 #include "sound/bCSound.h"
@@ -59,8 +60,14 @@ public:
     // Set before the engine thread starts; the source must outlive the game.
     void setInput(CEngineInput* input) { mInput = input != nullptr ? input : &CEngineInput::live(); }
 
+    // What a replay checks the game against; engine thread.
+    SEngineCheck check() const;
+
     // Written by the application thread to stop the loop.
     std::atomic<bool> mRunning;
+    // Clears mRunning and cuts short the frame wait in progress, so that a
+    // quit does not wait out the rest of the 40 ms.
+    void stopRunning();
 
 protected:
     void boucleMoteur();
@@ -121,6 +128,11 @@ protected:
     bool buttonDown() { return readPointer(CEngineInput::kButtonDown, relaxed(mButtonDown) ? 1 : 0) != 0; }
 
 private:
+    // The frame wait's semaphore while the loop runs, else -1; stopRunning
+    // releases it from the application thread. Semaphore ids are never
+    // reused, so a release that comes after the loop deleted it does nothing.
+    std::atomic<sem_id> mFrameSem{-1};
+
     template <typename T>
     static T relaxed(const std::atomic<T>& field) {
         return field.load(std::memory_order_relaxed);

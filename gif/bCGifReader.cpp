@@ -29,10 +29,16 @@ constexpr int32 kMapSize = 256;
 constexpr int32 kStackStep = 4200;
 constexpr int32 kPairAfter = 6;  // pixels of the last string
 
-// A code of n bits names a string shorter than 2^n pixels, so no byte of
-// LZW data yields more than 4096 * 8 / 12 pixels. An image that claims more
-// than the rest of the stream could fill is refused before anything is
-// allocated for it.
+// How much a picture may claim before its data has to show it can fill it.
+// Up to 4096 x 4096 (16 MiB) the pixel buffer is made at once, so a cut or
+// damaged picture of any ordinary size still decodes the rows it holds.
+// A larger claim gets its buffer only once the data has yielded every row:
+// first a bound (a code of n bits names at most 2^n pixels, and 2^n / n is
+// largest at 12 bits, so no byte of data yields more than 4096 * 8 / 12
+// pixels), then a decoding pass into the row buffer alone. A small file
+// that claims gigabytes is refused without the allocation; a large picture
+// that really is whole is decoded twice.
+constexpr int64 kTrustedPixels = int64{4096} * 4096;
 constexpr int64 kMaxPixelsPerByte = 4096 * 8 / 12 + 1;
 
 const char* StatusMessage(int32 status) {
@@ -90,18 +96,15 @@ bool CGifReader::decoder(const unsigned char* data, long size, unsigned char*& p
     const int64 count = static_cast<int64>(mWidth) * mHeight;
     pixelCount = static_cast<long>(count);
     const int64 left = mOffset < mStreamSize ? mStreamSize - mOffset : 0;
-    // An empty image, or one no data could fill, fails like an allocation.
-    if (count == 0 || count > INT32_MAX || count > left * kMaxPixelsPerByte) return false;
-    mPixelCount = static_cast<int32>(count);
-
-    mPixels = new (std::nothrow) uint8[static_cast<size_t>(count)];
-    if (mPixels == nullptr) return false;
-    mLine = new (std::nothrow) uint8[static_cast<size_t>(mWidth)];
-    if (mLine == nullptr) {
-        delete[] mPixels;
-        mPixels = nullptr;
+    // A claim the data cannot fill fails like an allocation. An empty image
+    // is decoded (to nothing); its caller decides what to make of it.
+    if (count > INT32_MAX || (count > kTrustedPixels && count > left * kMaxPixelsPerByte)) {
         return false;
     }
+    mPixelCount = static_cast<int32>(count);
+
+    mLine = new (std::nothrow) uint8[static_cast<size_t>(mWidth)];
+    if (mLine == nullptr) return false;
     mLineLength = mWidth;
 
     // Room for two strings side by side in the row decoder; the stack
@@ -116,6 +119,16 @@ bool CGifReader::decoder(const unsigned char* data, long size, unsigned char*& p
     }
 
     CalcCmap();
+    if (count > kTrustedPixels && !DataFillsImage()) {
+        FreeLine();
+        return false;
+    }
+    mPixels = new (std::nothrow) uint8[static_cast<size_t>(count)];
+    if (mPixels == nullptr) {
+        FreeLine();
+        return false;
+    }
+
     const int32 rows = mInterlaced ? DecodeEntrelace() : DecodeNonEntrelace();
     // Rows damaged data never reached are zero, not whatever the memory held.
     std::memset(mPixels + static_cast<size_t>(rows) * mWidth, 0,
@@ -131,11 +144,26 @@ bool CGifReader::decoder(const unsigned char* data, long size, unsigned char*& p
         }
     }
 
+    FreeLine();
+    pixels = mPixels;
+    return true;
+}
+
+void CGifReader::FreeLine() {
     delete[] mLine;
     mLine = nullptr;
     mLineLength = 0;
-    pixels = mPixels;
-    return true;
+}
+
+// Decodes every row into mLine alone, logging nothing, then goes back to
+// the start of the pixel data. True when the data yields all the rows.
+bool CGifReader::DataFillsImage() {
+    const int32 start = mOffset;
+    bool whole = true;
+    for (int32 row = 0; whole && row < mHeight; ++row) whole = DecodeRow() == kGifOk;
+    mOffset = start;
+    StartCodes();
+    return whole;
 }
 
 int32 CGifReader::Read(const uint8** data, int32 wanted) {
@@ -240,6 +268,12 @@ int32 CGifReader::OpenImage() {
     mClearCode = 1 << mMinCodeSize;
     mEndCode = mClearCode + 1;
     mLiteralLimit = mClearCode < kMapSize ? mClearCode : kMapSize;
+    StartCodes();
+    return kGifOk;
+}
+
+// The decoding state at the start of the pixel data.
+void CGifReader::StartCodes() {
     mCodeSize = mMinCodeSize + 1;
     mCodeMask = (1 << mCodeSize) - 1;
     // Set as a clear code would: many streams do not begin with one.
@@ -255,7 +289,6 @@ int32 CGifReader::OpenImage() {
         mPrefix[i] = -1;
         mSuffix[i] = i;
     }
-    return kGifOk;
 }
 
 int32 CGifReader::SautExtension() {
@@ -299,7 +332,7 @@ void CGifReader::CalcCmap() {
 // Both return how many rows from the top they have written.
 int32 CGifReader::DecodeNonEntrelace() {
     for (int32 row = 0; row < mHeight; ++row) {
-        const int32 status = FillLine();
+        const int32 status = DecodeRow();
         if (status != kGifOk) {
             NoError(status);
             return row;
@@ -309,14 +342,16 @@ int32 CGifReader::DecodeNonEntrelace() {
     return mHeight;
 }
 
-// Pass 0 writes every row (blocks of 8); a failure stops every later pass
-// at once, so the rows written are always the top ones.
+// Pass 0 writes every row (blocks of 8). A failure is final (FillLine
+// returns it again at once), so after a broken pass 0 no later pass writes
+// a row, and the rows written are always the top ones; after a break in a
+// later pass the rows it never reached keep the copies of earlier passes.
 int32 CGifReader::DecodeEntrelace() {
     int32 written = 0;
     for (int pass = 0; pass < 4; ++pass) {
         const int32 copies = interlace_start[pass] == 0 ? 8 : interlace_start[pass];
         for (int32 row = interlace_start[pass]; row < mHeight; row += interlace_rate[pass]) {
-            const int32 status = FillLine();
+            const int32 status = DecodeRow();
             if (status != kGifOk) {
                 NoError(status);
                 break;
@@ -329,6 +364,13 @@ int32 CGifReader::DecodeEntrelace() {
         }
     }
     return written;
+}
+
+// Nothing after damage is trusted: once the pixel data has failed, the
+// codes that follow are not decoded, in that row's pass or any later one.
+// (Checked here rather than in FillLine, whose code this slows down.)
+int32 CGifReader::DecodeRow() {
+    return mPixelStatus != kGifOk ? mPixelStatus : FillLine();
 }
 
 // One row into mLine: the same pixels as mWidth calls of GetPixel, each
@@ -419,6 +461,8 @@ int32 CGifReader::FillLine() {
                 lastStart = x;
                 lastFirst = code;
                 line[x++] = map[code];
+                // The first code of the data or after a clear code always
+                // goes through GetPixel, which also widens the codes after it.
                 if (oldCode >= 0 && nextCode < kMaxCodes) {
                     prefix[nextCode] = oldCode;
                     suffix[nextCode] = code;
@@ -637,6 +681,10 @@ int32 CGifReader::DecodeCode() {
     if (mOldCode < 0) {
         PushString(code);
         mOldCode = code;
+        // With a minimum code size of 1 the first free entry (4) is already
+        // past what the first codes can name: the encoder, one entry ahead,
+        // has widened them after this code.
+        if (mNextCode > mCodeMask) mCodeMask = (1 << ++mCodeSize) - 1;
         return kGifOk;
     }
     int32 first = 0;

@@ -32,14 +32,18 @@ public:
 protected:
     int32 OpenScreen();
     int32 OpenImage();
+    void StartCodes();
     int32 LoadColormap(rgb_color* map, int32 count);
     int32 LoadTable(rgb_color*& map, int16& count, uint8 packed);
     int32 SautExtension();
     int32 ReadDataBlock();
     int32 Read(const uint8** data, int32 wanted);
     void CalcCmap();
+    bool DataFillsImage();
+    void FreeLine();
     int32 DecodeEntrelace();
     int32 DecodeNonEntrelace();
+    int32 DecodeRow();
     int32 FillLine();
     int32 GetPixel(long* value);
     int32 DecodeCode();

@@ -81,7 +81,11 @@ long CThread::threadEntryPoint(void* data) {
 void CThread::postMessage(CThread* target, unsigned long code, unsigned long value, void* data) {
     if (!target || target->mPort == -1) return;
     Payload payload{uint64(value), uint64(reinterpret_cast<uintptr_t>(data))};
-    write_port(target->mPort, int32(uint32(code)), &payload, sizeof payload);
+    // Never waits: the posters (the window and application threads) hold
+    // what the engine needs to drain the port (the window lock, the gate),
+    // and after the loop has ended nothing drains it at all. A command that
+    // finds the port full is dropped.
+    write_port_etc(target->mPort, int32(uint32(code)), &payload, sizeof payload, B_RELATIVE_TIMEOUT, 0);
 }
 
 bool CThread::receiveMessage(unsigned long& code, unsigned long& value, void*& data) {

@@ -20,8 +20,9 @@ public:
     // void (*)() and returns 0.
     static long threadEntryPoint(void* data);
 
-    // Queues (code, value, data) on target's port, waiting while it is full.
-    // The object it is called on plays no part.
+    // Queues (code, value, data) on target's port without ever waiting: a
+    // command that finds the port full is dropped. The object it is called
+    // on plays no part.
     void postMessage(CThread* target, unsigned long code, unsigned long value, void* data);
     // Takes at most one waiting message from this object's port, never waiting.
     bool receiveMessage(unsigned long& code, unsigned long& value, void*& data);

@@ -60,6 +60,9 @@ public:
     // Written by the application thread, read by the engine thread; a frame
     // late is harmless.
     std::atomic<uint8> mGrafxSet{0};
+    // False: redraw shows nothing (a timedemo timing the game without its
+    // presentation). Set before the engine thread starts.
+    bool mPresenting = true;
     uint16 mScoreNerds = 0;
     uint16 mScoreShots = 0;
     BBitmap* mScoreBitmap = nullptr;

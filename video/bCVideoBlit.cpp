@@ -45,10 +45,30 @@ bool fits(const Target& t, long x, long y, long w, long h) {
     return static_cast<unsigned long>(y + h) * t.stride <= t.length;
 }
 
+// Sixteen pixels at a time: r = s | (d & (s == 0)) keeps the target where the
+// sprite is 0. Applying it twice gives the same bytes, so a row's last chunk
+// may overlap the one before it instead of falling back to single bytes.
+typedef uint8 Pixels16 __attribute__((vector_size(16)));
+
+inline void maskChunk(const uint8* src, uint8* dst) {
+    Pixels16 s, d;
+    std::memcpy(&s, src, sizeof s);
+    std::memcpy(&d, dst, sizeof d);
+    const Pixels16 keep = reinterpret_cast<Pixels16>(s == 0);
+    d = s | (d & keep);
+    std::memcpy(dst, &d, sizeof d);
+}
+
 void copyMasked(const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
+    constexpr long kChunk = sizeof(Pixels16);
     for (long r = 0; r < h; ++r) {
-        for (long c = 0; c < w; ++c) {
-            if (src[c] != 0) dst[c] = src[c];
+        if (w >= kChunk) {
+            for (long c = 0; c + kChunk <= w; c += kChunk) maskChunk(src + c, dst + c);
+            if (w % kChunk != 0) maskChunk(src + w - kChunk, dst + w - kChunk);
+        } else {
+            for (long c = 0; c < w; ++c) {
+                if (src[c] != 0) dst[c] = src[c];
+            }
         }
         src += w;
         dst += stride;
@@ -138,7 +158,7 @@ void CVideo::clearScreen(unsigned long which) {
 }
 
 void CVideo::redraw(unsigned long which) {
-    if (mWindow == nullptr) return;
+    if (mWindow == nullptr || !mPresenting) return;
     if ((which & 1) != 0 && mWindow->mEcran1 != nullptr) {
         mWindow->mEcran1->Draw(mWindow->mEcran1->mBitmapRect);
     }

@@ -41,6 +41,8 @@ constexpr CellRect kSheetSprites[] = {
 std::unique_ptr<uint8[]> readWholeFile(const BDirectory& dir, const char* name, long& size) {
     BEntry entry;
     if (dir.FindEntry(name, &entry, false) != B_OK) return nullptr;
+    // Only a plain file: opening a named pipe in its place would hang.
+    if (!entry.IsFile()) return nullptr;
     BFile file;
     if (file.SetTo(&entry, B_READ_ONLY) < B_OK) return nullptr;
     struct stat st {};

@@ -57,8 +57,9 @@ int32 BAlert::Go() {
     } else if (!a.buttons.empty()) {
         auto answer = std::make_shared<AlertAnswer>();
         auto* window = new AlertWindow(AlertLayout::Make(a.title, a.text, a.buttons, a.width, a.type), answer);
+        if (window->InitCheck() == B_OK) window->Show();
+        // Waits only for a window whose thread runs: nothing else could answer.
         if (window->InitCheck() == B_OK) {
-            window->Show();
             result = answer->Wait();
         } else {
             window->Lock();

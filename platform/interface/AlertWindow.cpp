@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/Message.h"
 #include "platform/interface/CanvasPainter.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/interface/WindowInternal.h"
@@ -13,6 +14,8 @@
 namespace zorbalt::platform {
 
 namespace {
+constexpr uint32 kAlertDismiss = FourCC("zDsm");
+
 std::mutex& RegistryMutex() {
     static std::mutex mutex;
     return mutex;
@@ -61,6 +64,23 @@ AlertWindow::~AlertWindow() {
 AlertWindow* AlertWindow::Newest() {
     std::lock_guard<std::mutex> guard(RegistryMutex());
     return Registry().empty() ? nullptr : Registry().back();
+}
+
+void AlertWindow::DismissAll() {
+    // Posting takes no lock the alerts' destructors wait for, so holding the
+    // registry across it cannot cycle.
+    std::lock_guard<std::mutex> guard(RegistryMutex());
+    for (AlertWindow* alert : Registry()) alert->PostMessage(kAlertDismiss);
+}
+
+void AlertWindow::MessageReceived(BMessage* message) {
+    if (message->what != kAlertDismiss) {
+        BWindow::MessageReceived(message);
+        return;
+    }
+    mAnswered = true;
+    mResult = -1;
+    PostMessage(B_QUIT_REQUESTED);
 }
 
 bool AlertWindow::QuitRequested() { return mAnswered; }

@@ -39,6 +39,11 @@ public:
 
     // The alert opened last that is still open, or null.
     static AlertWindow* Newest();
+    // Closes every open alert without an answer (its Go returns -1): the
+    // desktop they were shown on has gone. Never waits; any thread.
+    static void DismissAll();
+
+    void MessageReceived(BMessage* message) override;
 
 private:
     AlertLayout mLayout;

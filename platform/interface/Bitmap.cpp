@@ -51,9 +51,17 @@ void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space 
     if (mSpace == B_CMAP8 && (space == B_RGB32 || space == B_RGB24)) {
         // Packed red-green-blue triplets, whatever the space says: the sprite
         // loader hands B_RGB32 rows of 3-byte pixels, as the old platform took.
+        // Pictures come in runs of one colour: each run is looked up once.
         const int32 pixels = std::min(length / 3, room);
+        uint32 lastColour = 0xffffffffu;
+        uint8 lastIndex = 0;
         for (int32 i = 0; i < pixels; ++i, src += 3) {
-            dst[i] = zorbalt::platform::NearestSystemIndex(src[0], src[1], src[2]);
+            const uint32 colour = uint32(src[0]) << 16 | uint32(src[1]) << 8 | src[2];
+            if (colour != lastColour) {
+                lastColour = colour;
+                lastIndex = zorbalt::platform::NearestSystemIndex(src[0], src[1], src[2]);
+            }
+            dst[i] = lastIndex;
         }
         return;
     }

@@ -1,6 +1,8 @@
 #include "platform/interface/SystemColorMap.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <iterator>
 #include <vector>
 
@@ -63,17 +65,34 @@ std::array<rgb_color, 256> BuildColorMap() {
 // of any entry can never win there. Ties keep the lower index because the
 // lists stay in index order and a query only replaces on a strictly smaller
 // distance.
+//
+// A cell's list is made the first time a colour in it is asked for: building
+// all 32768 up front cost start-up about 15 ms, while the game's pictures
+// touch a few hundred cells.
 constexpr int kCellShift = 3;
 constexpr int kCellsPerAxis = 256 >> kCellShift;
 constexpr int kCellSize = 1 << kCellShift;
+constexpr int kCells = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
 
-struct InverseTable {
-    std::vector<uint32_t> start;  // kCellsPerAxis^3 + 1 offsets into candidates
-    std::vector<uint8> candidates;
+struct Channels {
     int red[256];
     int green[256];
     int blue[256];
 };
+
+const Channels& MapChannels() {
+    static const Channels channels = [] {
+        const auto& map = SystemColorMap();
+        Channels c{};
+        for (int i = 0; i < 256; ++i) {
+            c.red[i] = map[std::size_t(i)].red;
+            c.green[i] = map[std::size_t(i)].green;
+            c.blue[i] = map[std::size_t(i)].blue;
+        }
+        return c;
+    }();
+    return channels;
+}
 
 int AxisMin(int value, int low, int high) {
     if (value < low) return low - value;
@@ -87,49 +106,59 @@ int AxisMax(int value, int low, int high) {
     return da > db ? da : db;
 }
 
-InverseTable BuildInverseTable() {
-    const auto& map = SystemColorMap();
-    InverseTable table;
-    for (int i = 0; i < 256; ++i) {
-        table.red[i] = map[std::size_t(i)].red;
-        table.green[i] = map[std::size_t(i)].green;
-        table.blue[i] = map[std::size_t(i)].blue;
-    }
-    const int cells = kCellsPerAxis * kCellsPerAxis * kCellsPerAxis;
-    table.start.reserve(std::size_t(cells) + 1);
-    // Box distances split by axis: per axis, cell position and entry, the
-    // squared nearest and farthest distance along that axis.
-    struct AxisBounds {
-        int nearest[kCellsPerAxis][255];
-        int farthest[kCellsPerAxis][255];
-    };
-    std::vector<AxisBounds> axes(3);
-    const int* channel[3] = {table.red, table.green, table.blue};
-    for (int a = 0; a < 3; ++a)
-        for (int c = 0; c < kCellsPerAxis; ++c)
-            for (int i = 0; i < 255; ++i) {
-                const int low = c * kCellSize, high = low + kCellSize - 1;
-                const int n = AxisMin(channel[a][i], low, high), f = AxisMax(channel[a][i], low, high);
-                axes[std::size_t(a)].nearest[c][i] = n * n;
-                axes[std::size_t(a)].farthest[c][i] = f * f;
-            }
+// One cell: how many candidates (0 until built), then the candidates. With
+// this map a cell never has more than 12; a map that gave one more than
+// fits would mark it kScanAll and search every entry there.
+constexpr int kCellRoom = 15;
+constexpr uint8 kScanAll = 0xff;
+
+struct Cell {
+    std::atomic<uint8> count{0};
+    uint8 entries[kCellRoom] = {};
+};
+
+// Constant-initialised: zero pages that only the cells in use ever touch.
+constinit Cell gCells[kCells];
+constinit std::mutex gBuildMutex;
+
+void BuildCell(int index, Cell& cell) {
+    const Channels& c = MapChannels();
+    const int low[3] = {(index / (kCellsPerAxis * kCellsPerAxis)) * kCellSize,
+                        ((index / kCellsPerAxis) % kCellsPerAxis) * kCellSize, (index % kCellsPerAxis) * kCellSize};
+    const int* channel[3] = {c.red, c.green, c.blue};
     int nearMin[255];
-    for (int cell = 0; cell < cells; ++cell) {
-        const int cr = cell / (kCellsPerAxis * kCellsPerAxis);
-        const int cg = (cell / kCellsPerAxis) % kCellsPerAxis;
-        const int cb = cell % kCellsPerAxis;
-        int bound = 1 << 30;
-        for (int i = 0; i < 255; ++i) {
-            nearMin[i] = axes[0].nearest[cr][i] + axes[1].nearest[cg][i] + axes[2].nearest[cb][i];
-            const int far = axes[0].farthest[cr][i] + axes[1].farthest[cg][i] + axes[2].farthest[cb][i];
-            if (far < bound) bound = far;
+    int bound = 1 << 30;
+    for (int i = 0; i < 255; ++i) {
+        int near = 0, far = 0;
+        for (int a = 0; a < 3; ++a) {
+            const int n = AxisMin(channel[a][i], low[a], low[a] + kCellSize - 1);
+            const int f = AxisMax(channel[a][i], low[a], low[a] + kCellSize - 1);
+            near += n * n;
+            far += f * f;
         }
-        table.start.push_back(uint32_t(table.candidates.size()));
-        for (int i = 0; i < 255; ++i)
-            if (nearMin[i] <= bound) table.candidates.push_back(uint8(i));
+        nearMin[i] = near;
+        if (far < bound) bound = far;
     }
-    table.start.push_back(uint32_t(table.candidates.size()));
-    return table;
+    int count = 0;
+    for (int i = 0; i < 255; ++i) {
+        if (nearMin[i] > bound) continue;
+        if (count == kCellRoom) {
+            count = kScanAll;
+            break;
+        }
+        cell.entries[count++] = uint8(i);
+    }
+    cell.count.store(uint8(count), std::memory_order_release);
+}
+
+// Any thread may ask. A cell is written once, under the mutex, before its
+// count is published; readers read it only after seeing that count.
+const Cell& CellFor(int index) {
+    Cell& cell = gCells[index];
+    if (cell.count.load(std::memory_order_acquire) != 0) return cell;
+    std::lock_guard<std::mutex> guard(gBuildMutex);
+    if (cell.count.load(std::memory_order_relaxed) == 0) BuildCell(index, cell);
+    return cell;
 }
 
 }  // namespace
@@ -140,15 +169,16 @@ const std::array<rgb_color, 256>& SystemColorMap() {
 }
 
 uint8 NearestSystemIndex(uint8 red, uint8 green, uint8 blue) {
-    static const InverseTable table = BuildInverseTable();
-    const int cell = ((red >> kCellShift) * kCellsPerAxis + (green >> kCellShift)) * kCellsPerAxis +
-                     (blue >> kCellShift);
-    const uint32_t end = table.start[std::size_t(cell) + 1];
+    const Channels& c = MapChannels();
+    const Cell& cell = CellFor(((red >> kCellShift) * kCellsPerAxis + (green >> kCellShift)) * kCellsPerAxis +
+                               (blue >> kCellShift));
+    const uint8 count = cell.count.load(std::memory_order_relaxed);
+    const int candidates = count == kScanAll ? 255 : count;
     int best = 0;
     int bestDistance = 1 << 30;
-    for (uint32_t k = table.start[std::size_t(cell)]; k < end; ++k) {
-        const int i = table.candidates[k];
-        const int dr = table.red[i] - red, dg = table.green[i] - green, db = table.blue[i] - blue;
+    for (int k = 0; k < candidates; ++k) {
+        const int i = count == kScanAll ? k : cell.entries[k];
+        const int dr = c.red[i] - red, dg = c.green[i] - green, db = c.blue[i] - blue;
         const int d = dr * dr + dg * dg + db * db;
         if (d < bestDistance) {
             bestDistance = d;

@@ -273,9 +273,19 @@ BMenuBar* BWindow::KeyMenuBar() const { return mInternal->keyMenuBar; }
 void BWindow::Show() {
     Internal& w = *mInternal;
     if (!w.hidden) return;
-    w.hidden = false;
     const bool starting = Thread() < 0;
-    if (starting) Run();
+    if (starting) {
+        const thread_id thread = Run();
+        if (thread < 0) {
+            // Nothing would ever run its hooks: report it, and let InitCheck
+            // tell the caller, rather than show a window that never answers.
+            std::fprintf(stderr, "Zorbalt: cannot start the window \"%s\": no thread for it\n",
+                         w.title.c_str());
+            w.status = B_ERROR;
+            return;
+        }
+    }
+    w.hidden = false;
     if (w.displayId != 0) DisplayServer::Instance().ShowWindow(w.displayId, true);
     w.RequestUpdate();
     // The first picture is drawn before Show returns (unless the caller holds
@@ -292,6 +302,10 @@ void BWindow::Show() {
             ticket->Release();
         }
     }
+}
+
+bool BWindow::Sync(bigtime_t timeout) const {
+    return DisplayServer::Instance().WaitPresented(timeout);
 }
 
 void BWindow::Hide() {

@@ -19,7 +19,8 @@ public:
     ~BWindow() override;
 
     // Fails (B_ERROR) when the window could not be created on the display,
-    // for example when there is no display.
+    // for example when there is no display, or when Show could not start
+    // the window's thread.
     status_t InitCheck() const;
 
     void AddChild(BView* child, BView* before = nullptr);
@@ -34,6 +35,10 @@ public:
     void Hide();
     bool IsHidden() const;
     void Activate(bool active = true);
+    // Waits until what the views have drawn so far is on the screen, or the
+    // timeout has passed; false on time-out. Any thread, holding no lock the
+    // display needs.
+    bool Sync(bigtime_t timeout) const;
 
     void Quit() override;
     bool QuitRequested() override;

@@ -1,16 +1,62 @@
 #include "platform/sdl/AudioDevice.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <SDL.h>
 
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/settings/PortSettings.h"
 
 namespace zorbalt::platform::sdl {
 
 namespace {
+
 std::atomic<bool> gForceInt16{false};
+
+// SDL_CloseAudioDevice waits for SDL's audio thread, which sleeps two
+// buffers (46 ms) after it is told to end, for a drain we have no use for:
+// the device is paused first, so no fill runs again and nothing of ours is
+// touched. The rest of the close therefore runs on a thread of its own, and
+// a quit does not wait for it. SDL's open and close must not overlap, so an
+// open first waits for closes in flight (the waiting thread holds nothing
+// a closer needs). Never destroyed: a close may still run while the
+// process exits.
+class PendingCloses {
+public:
+    void Begin() {
+        std::lock_guard<std::mutex> guard(mMutex);
+        ++mCount;
+    }
+    void End() {
+        std::lock_guard<std::mutex> guard(mMutex);
+        --mCount;
+        mIdle.notify_all();
+    }
+    void WaitNone() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mIdle.wait(lock, [this] { return mCount == 0; });
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mIdle;
+    int mCount = 0;
+};
+
+PendingCloses& Pending() {
+    static PendingCloses* pending = new PendingCloses;
+    return *pending;
 }
+
+void FinishClose(SDL_AudioDeviceID device, bool subsystemUp) {
+    SDL_CloseAudioDevice(device);
+    if (subsystemUp) QuitSubsystems(SDL_INIT_AUDIO);
+}
+
+}  // namespace
 
 void ForcePlayerInt16ForTesting(bool force) { gForceInt16.store(force); }
 bool PlayerInt16Forced() { return gForceInt16.load(); }
@@ -20,6 +66,7 @@ AudioDevice::~AudioDevice() { Close(); }
 bool AudioDevice::Open(int frequency, AudioSampleType wanted, bool acceptInt16, FillFunc fill,
                        void* cookie) {
     Close();
+    Pending().WaitNone();
     if (!InitSubsystems(SDL_INIT_AUDIO)) return false;
     mSubsystemUp = true;
     {
@@ -63,14 +110,28 @@ bool AudioDevice::Open(int frequency, AudioSampleType wanted, bool acceptInt16, 
 
 void AudioDevice::Close() {
     if (mDevice != 0) {
-        Stop();
-        SDL_CloseAudioDevice(mDevice);
+        Stop();  // paused: SDL calls no fill again
+        {
+            // After the last fill; the sanitizers cannot see SDL's own lock.
+            std::lock_guard<std::mutex> guard(mFillLock);
+            mFill = nullptr;
+            mCookie = nullptr;
+        }
+        const SDL_AudioDeviceID device = mDevice;
+        const bool subsystemUp = mSubsystemUp;
         mDevice = 0;
-        // SDL has joined its audio thread; taking the lock once more lets the
-        // sanitizers see that too, as they cannot see inside SDL.
-        std::lock_guard<std::mutex> guard(mFillLock);
-        mFill = nullptr;
-        mCookie = nullptr;
+        mSubsystemUp = false;
+        Pending().Begin();
+        try {
+            std::thread([device, subsystemUp] {
+                FinishClose(device, subsystemUp);
+                Pending().End();
+            }).detach();
+        } catch (const std::system_error&) {
+            FinishClose(device, subsystemUp);  // no thread to spare: close here
+            Pending().End();
+        }
+        return;
     }
     if (mSubsystemUp) {
         QuitSubsystems(SDL_INIT_AUDIO);
@@ -110,6 +171,11 @@ void AudioDevice::Trampoline(void* self, std::uint8_t* stream, int len) {
     std::lock_guard<std::mutex> guard(device->mFillLock);
     if (device->mFill != nullptr && device->mRunning.load(std::memory_order_acquire)) {
         device->mFill(device->mCookie, stream, static_cast<std::size_t>(len));
+        // Muted, the game still mixes every buffer, so it runs exactly as
+        // with sound; only the speakers get silence.
+        if (portSettings().mute.load(std::memory_order_relaxed)) {
+            std::memset(stream, 0, static_cast<std::size_t>(len));
+        }
     }
 }
 

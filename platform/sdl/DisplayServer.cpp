@@ -11,13 +11,17 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/OutsideQuit.h"
+#include "platform/interface/AlertWindow.h"
 #include "platform/interface/InputMessages.h"
 #include "platform/interface/SystemColorMap.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/interface/WindowPort.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/sdl/DesktopLink.h"
 #include "platform/sdl/FullScreenSwitch.h"
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
@@ -51,7 +55,10 @@ int32 ButtonsOf(uint32 sdlState) {
 // Xlib's default error handler ends the process. SDL's X11 code can send a
 // request for a window that has just gone (a grab released on a window being
 // destroyed); such an error is harmless, so it is reported once and ignored.
-// Looked up at run time because SDL loads Xlib itself.
+// Looked up at run time because SDL loads Xlib itself. Set before SDL opens
+// its connection: SDL chains to the handler it finds and puts that one back
+// just before it closes the display, when the errors of the last requests
+// (on windows just destroyed) arrive.
 int IgnoreXError(void*, void*) {
     static std::atomic<bool> told{false};
     if (!told.exchange(true)) std::fprintf(stderr, "Zorbalt: the X server refused a request; going on\n");
@@ -59,8 +66,6 @@ int IgnoreXError(void*, void*) {
 }
 
 void KeepXErrorsNonFatal() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     using Handler = int (*)(void*, void*);
     using SetHandler = Handler (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"))) set(IgnoreXError);
@@ -155,6 +160,8 @@ bool DisplayServer::Start(std::string* reason) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             // An alert over the game in full screen must not send it away.
             SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+            ChooseShowingVideoDrivers();
+            KeepXErrorsNonFatal();
             const bool ok = InitSubsystems(SDL_INIT_VIDEO);
             {
                 std::lock_guard<std::mutex> guard(mMutex);
@@ -166,7 +173,7 @@ bool DisplayServer::Start(std::string* reason) {
                     SDL_TLSCleanup();  // SDL keeps its error text per thread
                     return;
                 }
-                KeepXErrorsNonFatal();
+                WatchDesktopConnection([] { DisplayServer::Instance().Lost(); });
                 mWakeEvent.store(SDL_RegisterEvents(1), std::memory_order_release);
                 mState = State::kRunning;
                 mRunning.store(true, std::memory_order_release);
@@ -235,6 +242,13 @@ void DisplayServer::Stop() {
         if (mState == State::kRunning) mState = State::kStopped;
         mRunning.store(false, std::memory_order_release);
         mWork.notify_all();
+        if (mLost) {
+            // The thread that noticed the loss keeps Xlib's display lock for
+            // good, and the X libraries' own clean-up at exit would wait for
+            // it: the game has quit by now, so end here with its status.
+            std::fflush(nullptr);
+            _exit(0);
+        }
         // exit() called on the server's own thread cannot wait for it.
         if (mThread.get_id() == std::this_thread::get_id()) return;
         thread.swap(mThread);
@@ -280,8 +294,27 @@ bool DisplayServer::Call(std::function<void()> command) {
         });
     }
     Wake();
-    finished.wait();
+    // The server may lose the desktop before it gets to the command, and
+    // then never runs it.
+    while (finished.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (mLost) return false;
+    }
     return true;
+}
+
+void DisplayServer::Lost() {
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mLost = true;
+        mState = State::kFailed;
+        mFailure = "the display has closed";
+        mRunning.store(false, std::memory_order_release);
+        mChanged.notify_all();
+    }
+    std::fprintf(stderr, "Zorbalt: the display has closed; quitting\n");
+    AlertWindow::DismissAll();
+    RequestQuit();
 }
 
 bool DisplayServer::WaitPresented(bigtime_t timeout) {

@@ -62,8 +62,13 @@ public:
     // running; false on time-out.
     bool WaitPresented(bigtime_t timeout);
 
-    // Ends the server's thread and video (at exit).
+    // Ends the server's thread and video (at exit). After Lost, ends the
+    // process (status 0) instead: see there.
     void Stop();
+    // The desktop has gone (server thread, which never returns from here):
+    // later calls fail at once, open alerts are dismissed and the
+    // application is asked to quit.
+    void Lost();
 
     // How long the last presentation of a canvas took, from converting its
     // pixels to handing the picture to the desktop (for the benchmark).
@@ -87,6 +92,7 @@ private:
     uint64 mPassesBegun = 0;
     uint64 mPassesDone = 0;
     std::atomic<bool> mRunning{false};
+    bool mLost = false;  // the server's thread sleeps for good in Xlib
     std::atomic<bool> mWakePending{false};
     std::atomic<uint32> mWakeEvent{0};
     std::atomic<bigtime_t> mLastPresent{0};

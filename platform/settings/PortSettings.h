@@ -20,6 +20,13 @@ struct PortSettings {
 // The process-wide settings, defaults until the entry function fills them.
 PortSettings& portSettings();
 
+struct PortChoices;
+
+// Fills the settings from the player's settings file and then from the
+// command line's choices, which win. Problems with the file are told on
+// standard error, one line each; the game starts all the same.
+void fillPortSettings(const PortChoices& commandLine);
+
 // Stores the full-screen choice in the settings file, when the player
 // switches. A file that cannot be written gives one line on standard error.
 void savePortFullScreen(bool fullScreen);

@@ -13,9 +13,22 @@ uint32_t next(uint32_t& state) {
     return state >> 8;
 }
 
+// Runs first: the cells are built on demand, so the first pass over a
+// palette pays for its cells. One colour in each of 256 cells, as a
+// picture's palette would ask.
+void BM_FirstLookUpsOf256Cells(benchmark::State& state) {
+    uint8_t result = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 256; ++k) result ^= NearestSystemIndex(uint8_t(k * 8), uint8_t(k * 40), uint8_t(k * 72));
+    }
+    benchmark::DoNotOptimize(result);
+}
+BENCHMARK(BM_FirstLookUpsOf256Cells)->Iterations(1);
+
 void BM_NearestSystemIndex(benchmark::State& state) {
     uint32_t seed = 1;
-    NearestSystemIndex(0, 0, 0);  // build the table outside the timing
+    for (int c = 0; c < 1 << 15; ++c)  // every cell built outside the timing
+        NearestSystemIndex(uint8_t((c >> 10) << 3), uint8_t(((c >> 5) & 31) << 3), uint8_t((c & 31) << 3));
     for (auto _ : state) {
         const uint32_t c = next(seed);
         benchmark::DoNotOptimize(NearestSystemIndex(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)));

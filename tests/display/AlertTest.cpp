@@ -7,6 +7,7 @@
 #include "platform/interface/Alert.h"
 #include "platform/interface/AlertWindow.h"
 #include "platform/interface/InterfaceDefs.h"
+#include "platform/kernel/Kernel.h"
 #include "tests/display/DisplayTestWindows.h"
 
 namespace {
@@ -57,6 +58,29 @@ TEST(AlertTest, GoBlocksUntilAnsweredWhileOtherWindowsRunOn) {
     InjectKeyDown(alert, kReturn, 0x9c);
     EXPECT_EQ(result.get(), 2) << "Enter takes the rightmost button";
     QuitWindow(game);
+}
+
+// The low-memory moment the exception alert exists for: its window's thread
+// cannot start. The window says so and Go returns -1 instead of waiting for
+// an answer nothing could give; a plain window reports it through InitCheck.
+TEST(AlertTest, AWindowWhoseThreadCannotStartReportsItAndItsAlertReturnsMinusOne) {
+    ::testing::internal::CaptureStderr();
+    zorbalt::kernel::testing::RefuseNextSpawns(1);
+    std::future<int32> result = GoOnAThread(new BAlert("Zorbalt Exception", "text", "OK"));
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(result.get(), -1);
+
+    auto* window = new RecordingWindow(BRect(0, 0, 63, 63), "game");
+    ASSERT_EQ(window->InitCheck(), B_OK);
+    zorbalt::kernel::testing::RefuseNextSpawns(1);
+    window->Show();
+    EXPECT_NE(window->InitCheck(), B_OK);
+    EXPECT_TRUE(window->IsHidden());
+    window->Lock();
+    window->Quit();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot start the window \"Zorbalt Exception\""), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot start the window \"game\""), std::string::npos) << said;
 }
 
 TEST(AlertTest, EscapeTakesTheOnlyButtonAndAClickTakesItsButton) {

@@ -1,12 +1,9 @@
-// A whole game played to its end: a rifle shot, then explosives over a grid
-// of the view at each corner of the playfield until the crowd is gone. The
-// current build reports in an alert; the legacy build offers the report to
-// the add-on in its data folder first.
-#include <chrono>
+// A whole game played to its end (GameTest::playToTheEnd). The current
+// build reports in an alert; the legacy build offers the report to the
+// add-on in its data folder first.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -39,36 +36,6 @@ protected:
     bool gameOver() {
         return GetParam().addOnReports ? fs::exists(log()) : mDesktop->windowExists("^Zorbalt End$");
     }
-
-    // Rests the pointer at a content point until the view has scrolled to
-    // the edge. The grass repeats along its stripes, so screenshots alone
-    // can mistake a slow scroll for a stop: first the time the longest
-    // scroll takes (64 steps at 25 frames per second), then until two
-    // screenshots in a row differ only where nerds walk.
-    void scrollWith(int x, int y, const std::string& name) {
-        ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
-        std::this_thread::sleep_for(std::chrono::milliseconds(64 * 40 + 500));
-        Image before = snap(name);
-        for (int i = 0; i < 40; ++i) {
-            Image after = snap(name);
-            int changed = 0, total = 0;
-            for (int py = 19; py < 372; py += 4)
-                for (int px = 0; px < 640; px += 4, ++total)
-                    changed += contentPixel(before, px, py) != contentPixel(after, px, py);
-            if (changed * 4 < total) return;
-            before = after;
-        }
-        FAIL() << "the view kept scrolling";
-    }
-
-    // A shot, then time for the engine to take it (one message per frame).
-    void shoot(int x, int y) {
-        ASSERT_TRUE(mDesktop->click(screenX(x), screenY(y))) << mDesktop->lastError();
-        ++mShots;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-
-    int mShots = 0;
 };
 
 TEST_P(EndOfGameE2E, ReportComesWithTheShotCount) {
@@ -85,40 +52,14 @@ TEST_P(EndOfGameE2E, ReportComesWithTheShotCount) {
     waitForGameWindow();
     ASSERT_FALSE(HasFatalFailure());
 
-    shoot(320, 19 + 176);  // one rifle shot
-    pointAtPlayfield();
-    ASSERT_TRUE(mDesktop->key("3"));  // the explosive
-
-    // Where to rest the pointer to reach each corner of the playfield in turn.
-    const int rests[4][2] = {{20, 19 + 176}, {320, 19 + 20}, {620, 19 + 176}, {320, 19 + 340}};
-    bool over = false;
-    // An explosion reaches 112 pixels each way: the grid covers the whole
-    // view, and the views at the four corners overlap, so no band of the
-    // playfield is out of reach.
-    for (int round = 0; round < 15 && !over; ++round) {
-        for (int corner = 0; corner < 4 && !over; ++corner) {
-            for (int gy : {104, 176, 248})
-                for (int gx : {112, 336, 560}) {
-                    if (over || (over = gameOver())) continue;
-                    shoot(gx, 19 + gy);
-                    ASSERT_FALSE(HasFatalFailure());
-                }
-            if (!over) scrollWith(rests[corner][0], rests[corner][1], "scroll");
-            ASSERT_FALSE(HasFatalFailure());
-        }
-    }
-    for (int i = 0; i < 50 && !over; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        over = gameOver();
-    }
-    snap("end");
-    ASSERT_TRUE(over) << "the crowd outlived " << mShots << " shots";
+    const int shots = playToTheEnd([this] { return gameOver(); });
+    ASSERT_FALSE(HasFailure());
 
     std::string out;
     if (c.addOnReports) {
         std::ifstream in(log());
         std::getline(in, out);
-        EXPECT_EQ(out, "200 " + std::to_string(mShots));
+        EXPECT_EQ(out, "200 " + std::to_string(shots));
         EXPECT_FALSE(mDesktop->windowExists("^Zorbalt End$"));
     } else {
         dismissAlertWithEnter("Zorbalt End", "end-alert");

@@ -38,13 +38,6 @@ std::vector<std::string> QuitTrace(const std::string& output) {
     return out;
 }
 
-const std::vector<std::string> kApplicationQuit = {
-    "CApplication::QuitRequested",
-    "CApplication::QuitRequested -- arret moteur",
-    "CApplication::QuitRequested -- attend fin thread",
-    "CApplication::QuitRequested -- apres fin thread",
-};
-
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());

@@ -1,14 +1,17 @@
 // Run by hand: the work of one frame, and the steadiness of the frame clock.
-//   engine_bench [frame|clock] [seconds]
+//   engine_bench [frame|paced|clock] [seconds]
 // Frame: the weapon step and oneFrame over the real composer (generated
 // pictures, a window on SDL's dummy driver), 200 nerds with corpses sliding
-// and the aim mark shown, without the frame wait. Clock: the real loop on an
-// engine thread, each frame's start stamped where it shows its frame.
+// and the aim mark shown, without the frame wait. Paced: the same frames
+// with the game's 39 ms wait between them, so each starts with the caches
+// as the game finds them. Clock: the real loop on an engine thread, each
+// frame's start stamped where it shows its frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,8 +70,16 @@ void layOut(TestMoteur& engine, int round) {
     engine.mNerdsLeft = 150;
 }
 
-void benchFrame() {
-    TestMoteur engine(200);
+// The thread's own CPU time, beside the wall time: on a loaded machine the
+// wall time's tail is mostly the thread waiting for a core, or for a lock.
+double cpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// The automatic rifle firing at the pointer every frame, with the aim mark.
+void prepareFrames(TestMoteur& engine) {
     engine.mWeapon = CMoteur::kUzi;  // a counted shot every frame
     engine.mButtonDown = true;       // and the aim mark
     engine.pointerAt(900, 500);
@@ -79,13 +90,40 @@ void benchFrame() {
         engine.weaponStep();
         engine.oneFrame();
     }
-    int round = 0;
-    const Summary frame = timeEach(5000, [&](int i) {
-        if (i % 12 == 0) layOut(engine, ++round);  // kept out of most samples; see the notes
+}
+
+void benchPaced(int seconds) {
+    TestMoteur engine(200);
+    prepareFrames(engine);
+    std::vector<double> wall, cpu;
+    for (int i = 0, round = 0; i < seconds * 25; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(39000));
+        if (i % 12 == 0) layOut(engine, ++round);
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuMicros();
         engine.weaponStep();
         engine.oneFrame();
+        cpu.push_back(cpuMicros() - c0);
+        wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    print("paced frame work (39 ms wait between)", summarize(std::move(wall)));
+    print("  the same, thread CPU time", summarize(std::move(cpu)));
+}
+
+void benchFrame() {
+    TestMoteur engine(200);
+    prepareFrames(engine);
+    int round = 0;
+    std::vector<double> cpu;
+    const Summary frame = timeEach(5000, [&](int i) {
+        if (i % 12 == 0) layOut(engine, ++round);  // kept out of most samples; see the notes
+        const double c0 = cpuMicros();
+        engine.weaponStep();
+        engine.oneFrame();
+        cpu.push_back(cpuMicros() - c0);
     });
     print("frame work (weapon step + oneFrame)", frame);
+    print("  the same, thread CPU time", summarize(std::move(cpu)));
 
     std::vector<uint8> copy(921600);
     print("floor: 921,600-byte copy", timeEach(5000, [&](int) {
@@ -159,6 +197,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "frame" || mode == "all") benchFrame();
+    if (mode == "paced" || mode == "all") benchPaced(seconds);
     if (mode == "clock" || mode == "all") benchClock(seconds);
     delete gVideo;
     gVideo = nullptr;

@@ -9,6 +9,7 @@
 #include "tests/engine/FakeComposer.h"
 #include "tests/engine/RecordingApp.h"
 #include "tests/engine/TestMoteur.h"
+#include "tests/engine/Watchdog.h"
 
 namespace {
 
@@ -29,33 +30,6 @@ public:
 private:
     CMoteur* mMoteur;
     CThread* mThread;
-};
-
-// Stops a loop that a fault would keep running, so the test fails instead
-// of hanging.
-class Watchdog {
-public:
-    explicit Watchdog(CMoteur& engine)
-        : mThread([this, &engine] {
-              std::unique_lock<std::mutex> lock(mMutex);
-              if (!mCv.wait_for(lock, std::chrono::seconds(20), [this] { return mDone; })) {
-                  engine.mRunning = false;
-              }
-          }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mDone = true;
-        }
-        mCv.notify_all();
-        mThread.join();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mCv;
-    bool mDone = false;
-    std::thread mThread;
 };
 
 void post(const char (&code)[5], long first, long second) {

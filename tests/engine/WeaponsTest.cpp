@@ -5,6 +5,7 @@
 
 #include "platform/app/AppDefs.h"
 #include "tests/engine/FakeComposer.h"
+#include "tests/engine/ScriptedInput.h"
 #include "tests/engine/TestMoteur.h"
 
 namespace {
@@ -151,27 +152,34 @@ TEST(Roller, RunsOverOneNerdPerStepUnderEitherProbe) {
     EXPECT_EQ(engine.mShots, 0u);  // counted only when the run ends
 }
 
+// A random row is drawn (one draw, here giving 100) when the pointer is not
+// in the view or its row is too low; a row above the field is taken as too
+// low as well, since the roller is drawn there without clipping.
 TEST(Roller, TheRowComesFromThePointerInsideTheView) {
     struct Case {
         int32 mouseY;
         uint32 transit;
-        int32 row;  // -1: random
+        int32 scrollY;
+        int32 row;
+        size_t draws;
     };
-    const Case cases[] = {{300, 1, 236}, {50, 1, 50}, {64, 1, 64}, {65, 1, 1}, {657, 1, -1}, {300, 3, -1}};
+    const Case cases[] = {
+        {300, 1, 360, 236, 0}, {50, 1, 360, 50, 0},   {64, 1, 360, 64, 0},   {65, 1, 360, 1, 0},
+        {656, 1, 360, 592, 0}, {657, 1, 360, 396, 1}, {300, 3, 360, 396, 1}, {300, 3, 0, 36, 1},
+        {-5, 1, 360, 396, 1},  {-5, 1, 0, 36, 1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mouseY << " transit " << c.transit);
+        SCOPED_TRACE(testing::Message() << c.mouseY << " transit " << c.transit << " view y " << c.scrollY);
         TestMoteur engine(0);
+        ScriptedInput input(engine);
+        input.draws({drawInto(100, 288)});
         engine.mScrollX = 640;
-        engine.mScrollY = 360;
+        engine.mScrollY = c.scrollY;
         engine.pointerAt(700, c.mouseY, c.transit);
         engine.changementArme(4);
         EXPECT_EQ(engine.mRouleauX, 640);
-        if (c.row >= 0) {
-            EXPECT_EQ(engine.mRouleauY, c.row);
-        } else {
-            EXPECT_GE(engine.mRouleauY, 360 - 64);
-            EXPECT_LE(engine.mRouleauY, 360 + 288 - 64);
-        }
+        EXPECT_EQ(engine.mRouleauY, c.row);
+        EXPECT_EQ(input.taken(), c.draws);
     }
 }
 
@@ -219,27 +227,30 @@ TEST(Can, FallsInThePointersColumnAndEndsAfter21Steps) {
 }
 #endif
 
+// A random column (one draw, here 100 into the view) when the pointer row is
+// below 656, wherever the pointer is, or the column is off the right edge or
+// left of the field.
 TEST(Can, AColumnOffTheRightOrFromOutsideIsRandom) {
     struct Case {
         int32 mouseX, mouseY;
         uint32 transit;
-        bool random;
+        int32 column;
+        size_t draws;
     };
-    const Case cases[] = {{1216, 300, 1, false}, {1217, 300, 1, true}, {700, 657, 1, true},
-                          {700, 300, 3, false},  // outside: the view's left edge
-                          {-5, 300, 1, true}};
+    const Case cases[] = {{1216, 300, 1, 1216, 0}, {1217, 300, 1, 740, 1}, {700, 656, 1, 700, 0},
+                          {700, 657, 1, 740, 1},   {700, 300, 3, 640, 0},  {700, 700, 3, 740, 1},
+                          {-5, 300, 1, 740, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mouseX << "," << c.mouseY << " transit " << c.transit);
         TestMoteur engine(0);
+        ScriptedInput input(engine);
+        input.draws({drawInto(100, 576)});
         engine.mScrollX = 640;
         engine.pointerAt(c.mouseX, c.mouseY, c.transit);
         engine.changementArme(5);
-        if (c.random) {
-            EXPECT_GE(engine.mCocaX, 640);
-            EXPECT_LE(engine.mCocaX, 640 + 576);
-        } else {
-            EXPECT_EQ(engine.mCocaX, c.transit == 1 ? c.mouseX : 640);
-        }
+        EXPECT_EQ(engine.mCocaX, c.column);
+        EXPECT_EQ(engine.mCocaY, 0);
+        EXPECT_EQ(input.taken(), c.draws);
     }
 }
 
@@ -265,7 +276,8 @@ TEST(Panel, EachSlotSetsItsModeAndLightsItsIcon) {
     };
     const Case cases[] = {{0, CMoteur::kFusil},   {1, CMoteur::kUzi},     {2, CMoteur::kExplose},
                           {3, CMoteur::kElectro}, {4, CMoteur::kRouleau}, {5, CMoteur::kCoca},
-                          {6, CMoteur::kExplose}, {-1, CMoteur::kUzi},    {8, CMoteur::kUzi}};
+                          {6, CMoteur::kExplose}, {-1, CMoteur::kUzi},    {8, CMoteur::kUzi},
+                          {7, CMoteur::kUzi}};  // quit: no icon lit, the mode stays
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         FakeComposer composer;

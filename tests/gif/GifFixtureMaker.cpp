@@ -195,6 +195,7 @@ struct LzwOptions {
     bool leadingClear = true;
     long pixelsBeforeEnd = -1;  // end code after that many pixels
     long pixelsBeforeBadCode = -1;
+    bool resumeAfterBadCode = false;  // the codes of the rest follow the bad one
     int minCodeSize = 0;        // 0: the usual one for the colour table
     long literalAt = -1;        // this pixel written as a literal code...
     int literal = 0;            // ...of this value instead
@@ -209,17 +210,27 @@ public:
         const int end = clear + 1;
         long count = static_cast<long>(pixels.size());
         if (options.pixelsBeforeEnd >= 0) count = options.pixelsBeforeEnd;
-        if (options.pixelsBeforeBadCode >= 0) count = options.pixelsBeforeBadCode;
+        const bool badAtEnd = options.pixelsBeforeBadCode >= 0 && !options.resumeAfterBadCode;
+        if (badAtEnd) count = options.pixelsBeforeBadCode;
         if (options.leadingClear) put(clear, mMin + 1);
         std::map<std::pair<int, int>, int> table;
         int next = end + 1;
         int codes = 0;  // codes written since the start of the table
         auto width = [&] {
-            // The reader grows its width one entry behind the writer.
-            const int entries = codes >= 2 ? std::min(codes - 1, 4096 - (end + 1)) : 0;
+            // The reader grows its width one entry behind the writer; the
+            // first code after a clear is always mMin + 1 bits.
             int w = mMin + 1;
+            if (codes == 0) return w;
+            const int entries = std::min(codes - 1, 4096 - (end + 1));
             while ((1 << w) <= end + entries + 1 && w < 12) ++w;
             return w;
+        };
+        // A code above the reader's next free one, after `codes` codes.
+        auto putBadCode = [&] {
+            const int w = width();
+            const int readerNext = end + 1 + std::min(codes - 1, 4096 - (end + 1));
+            if ((1 << w) - 1 <= readerNext) die("no room for a code above the next free one");
+            put((1 << w) - 1, w);
         };
         int current = pixels[0];
         for (long i = 1; i < count; ++i) {
@@ -232,6 +243,16 @@ public:
                 put(end, width());
                 if (mBitCount > 0) mBytes.push_back(static_cast<uint8_t>(mBits));
                 return mBytes;
+            }
+            if (options.resumeAfterBadCode && i == options.pixelsBeforeBadCode) {
+                // The string so far, then the bad code, which takes no entry
+                // in either table; the rest is encoded as if it were not there.
+                put(current, width());
+                ++codes;
+                if (next < 4096) table[{current, c}] = next++;
+                putBadCode();
+                current = c;
+                continue;
             }
             auto found = table.find({current, c});
             if (found != table.end()) {
@@ -246,11 +267,8 @@ public:
         }
         put(current, width());
         ++codes;
-        if (options.pixelsBeforeBadCode >= 0) {
-            const int w = width();
-            const int readerNext = end + 1 + std::min(codes - 1, 4096 - (end + 1));
-            if ((1 << w) - 1 <= readerNext) die("no room for a code above the next free one");
-            put((1 << w) - 1, w);
+        if (badAtEnd) {
+            putBadCode();
             ++codes;
         }
         put(end, width());
@@ -414,6 +432,39 @@ int main(int argc, char** argv) {
     LzwOptions bad;
     bad.pixelsBeforeBadCode = 37;
     save(dir, "code_above_next.gif", handMade(small, false, bad));
+
+    // Damage inside pass 0 (row 8) and inside pass 2 (row 6), each followed
+    // by the valid codes of the rest of the picture.
+    for (auto [name, at] : {std::pair{"damaged_interlaced_pass0.gif", 20L},
+                            std::pair{"damaged_interlaced_pass2.gif", 65L}}) {
+        LzwOptions damage;
+        damage.pixelsBeforeBadCode = at;
+        damage.resumeAfterBadCode = true;
+        save(dir, name, handMade(small, true, damage));
+    }
+
+    // Two colours with the smallest code size: the codes widen after the
+    // first one. Noise fills the table and goes on without a clear code.
+    for (auto [name, leadingClear] : {std::pair{"good_code_size_1.gif", true},
+                                      std::pair{"good_code_size_1_no_clear.gif", false}}) {
+        Picture bits = noise(leadingClear ? 200 : 37, leadingClear ? 250 : 11, 5);
+        bits.bitsPerPixel = 1;
+        for (auto& px : bits.pixels) px &= 1;
+        LzwOptions one;
+        one.minCodeSize = 1;
+        one.leadingClear = leadingClear;
+        const Bytes file = handMade(bits, false, one);
+        verifyWithGiflib(file, bits, name);
+        save(dir, name, file);
+    }
+
+    // One colour (index 1, so that decoded rows differ from zeroed ones)
+    // over more than 4096 x 4096 pixels in about 10 KB; the tests also
+    // resize it and cut it.
+    Picture flat{8192, 2049, 1, Bytes(static_cast<size_t>(8192) * 2049, 1)};
+    const Bytes flatFile = handMade(flat, false, {});
+    verifyWithGiflib(flatFile, flat, "flat_8192x2049.gif");
+    save(dir, "flat_8192x2049.gif", flatFile);
 
     // Wider codes than the colour table needs (as some encoders write):
     // the same pixels; a literal past 255 is damage.

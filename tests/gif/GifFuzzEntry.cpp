@@ -19,7 +19,8 @@ void DecodeGifInput(const uint8_t* data, size_t size) {
                 if (pixels != nullptr) std::abort();
                 break;
             }
-            if (pixels == nullptr || count <= 0 ||
+            // An empty image decodes to an empty buffer, still new.
+            if (pixels == nullptr || count < 0 ||
                 count != static_cast<long>(reader.mWidth) * reader.mHeight) {
                 std::abort();
             }

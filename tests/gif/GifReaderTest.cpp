@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <fstream>
@@ -123,14 +124,42 @@ TEST(GifReader, GoodPicturesDecodeLikeGiflibInBothModes) {
     }
 }
 
+// What the fixtures are there for, seen in our reader's own output.
 TEST(GifReader, FixturesCoverTransparencyAndBothTableKinds) {
-    const ReferenceImage ext = DecodeWithGiflib(LoadFixture("good_extensions.gif"));
-    EXPECT_EQ(ext.transparent, 3);
-    EXPECT_NE(std::count(ext.pixels.begin(), ext.pixels.end(), 3), 0);
-    // Local and global tables differ in good_seq_h2: the pixels use the local one.
-    const ReferenceImage both = DecodeWithGiflib(LoadFixture("good_seq_h2.gif"));
-    EXPECT_FALSE(both.globalRgb.empty());
-    EXPECT_NE(both.activeRgb, both.globalRgb);
+    // good_extensions declares index 3 transparent: 255 in the pixels of
+    // both modes, while the palette keeps index 3's colour.
+    const Bytes ext = LoadFixture("good_extensions.gif");
+    const ReferenceImage ref = DecodeWithGiflib(ext);
+    ASSERT_EQ(ref.transparent, 3);
+    const Decoded raw = Decode(ext, true);
+    const Decoded screen = Decode(ext, false);
+    ASSERT_TRUE(raw.ok && screen.ok);
+    ASSERT_EQ(raw.pixels.size(), ref.pixels.size());
+    ASSERT_NE(std::count(ref.pixels.begin(), ref.pixels.end(), 3), 0);
+    ASSERT_EQ(std::count(ref.pixels.begin(), ref.pixels.end(), 255), 0);
+    for (size_t i = 0; i < ref.pixels.size(); ++i) {
+        EXPECT_EQ(raw.pixels[i] == 255, ref.pixels[i] == 3) << i;
+        EXPECT_EQ(screen.pixels[i] == 255, ref.pixels[i] == 3) << i;
+    }
+    EXPECT_TRUE(std::equal(ref.globalRgb.begin() + 9, ref.globalRgb.begin() + 12, raw.palette.begin() + 9));
+
+    // good_seq_h2 has both tables, of different colours: the screen pixels
+    // are the local table's, which differ from the global table's somewhere.
+    const Bytes both = LoadFixture("good_seq_h2.gif");
+    const ReferenceImage two = DecodeWithGiflib(both);
+    ASSERT_FALSE(two.globalRgb.empty());
+    const Decoded local = Decode(both, false);
+    ASSERT_TRUE(local.ok);
+    ASSERT_EQ(local.pixels.size(), two.pixels.size());
+    BScreen screenMap(B_MAIN_SCREEN_ID);
+    size_t differ = 0;
+    for (size_t i = 0; i < two.pixels.size(); ++i) {
+        const uint8_t* g = &two.globalRgb[3u * two.pixels[i]];
+        EXPECT_EQ(local.pixels[i], ScreenIndex(two, two.pixels[i])) << i;
+        if (local.pixels[i] != screenMap.IndexForColor(g[0], g[1], g[2], 255)) ++differ;
+    }
+    EXPECT_NE(differ, 0u);
+    EXPECT_TRUE(std::equal(two.globalRgb.begin(), two.globalRgb.end(), Decode(both, true).palette.begin()));
 }
 
 TEST(GifReader, LaterCallsDecodeTheNextImageAndKeepTheTransparentIndex) {
@@ -198,26 +227,111 @@ TEST(GifReader, BrokenHeadersFailWithTheirLogLine) {
     }
 }
 
-TEST(GifReader, ImpossibleSizesFailBeforeAnyAllocation) {
+// flat_8192x2049.gif: index 1 everywhere, 2 colour table entries, the image
+// descriptor at 19 (size at 24 and 26) and its pixel data from 30.
+Bytes Flat(int width, int height, size_t dataBytes = SIZE_MAX) {
+    Bytes b = LoadFixture("flat_8192x2049.gif");
+    b[24] = static_cast<uint8_t>(width);
+    b[25] = static_cast<uint8_t>(width >> 8);
+    b[26] = static_cast<uint8_t>(height);
+    b[27] = static_cast<uint8_t>(height >> 8);
+    if (dataBytes != SIZE_MAX) b.resize(30 + dataBytes);
+    return b;
+}
+
+// A claim of 65535 x 32767 pixels over 824 KB of noise: the data is too
+// long for the bound to refuse it, and goes wrong at once.
+Bytes HugeOverNoise() {
+    Bytes b = Flat(65535, 32767, 0);
+    uint32_t s = 12345;
+    for (int block = 0; block < 824 * 1024 / 256; ++block) {
+        b.push_back(255);
+        for (int i = 0; i < 255; ++i) {
+            s = s * 1664525u + 1013904223u;
+            b.push_back(static_cast<uint8_t>(s >> 24));
+        }
+    }
+    b.push_back(0);
+    b.push_back(0x3B);
+    return b;
+}
+
+// Up to 4096 x 4096 pixels the buffer is made whatever the data holds;
+// beyond, only when the data yields every row. Refusals are silent, as
+// allocation failures are.
+TEST(GifReader, ClaimsTheDataCannotFillAreRefusedOnlyAboveTheTrustedSize) {
     Bytes huge = Plain();
     huge[42] = huge[43] = huge[44] = huge[45] = 0xFF;  // 65535 x 65535 from a few bytes
     Bytes wide = Plain();
-    wide[42] = wide[43] = 0xFF;  // 65535 x 3 needs more data than the stream holds
-    Bytes empty = Plain();
-    empty[42] = empty[43] = 0;  // width 0
+    wide[42] = wide[43] = 0xFF;  // 65535 x 3 from 27 pixels of data
+    Bytes noWidth = Plain();
+    noWidth[42] = noWidth[43] = 0;
+    Bytes noHeight = Plain();
+    noHeight[44] = noHeight[45] = 0;
+    const std::string earlyEnd = LogLine("GIF Struct Error", static_cast<long>(wide.size()) - 2);
 
     const struct {
         const char* what;
         Bytes data;
+        bool ok;
         long count;
-    } cases[] = {{"huge", huge, 65535L * 65535L}, {"wide", wide, 65535L * 3}, {"empty", empty, 0}};
+        std::string log;
+    } cases[] = {
+        {"more pixels than 32 bits can count", huge, false, 65535L * 65535L, ""},
+        {"small claim, little data", wide, true, 65535L * 3, earlyEnd},
+        {"width 0", noWidth, true, 0, ""},
+        {"height 0", noHeight, true, 0, ""},
+        {"4096 x 4096 from 20 bytes", Flat(4096, 4096, 20), true, 4096L * 4096, ""},
+        {"one row more from 2000 bytes", Flat(4096, 4097, 2000), false, 4096L * 4097, ""},
+        {"large and whole", Flat(8192, 2049), true, 8192L * 2049, ""},
+        {"large, within the bound, not whole", Flat(8192, 2900), false, 8192L * 2900, ""},
+        {"huge claim over much noise", HugeOverNoise(), false, 65535L * 32767, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Decoded d = Decode(c.data, true);
-        EXPECT_FALSE(d.ok);
-        EXPECT_TRUE(d.nullOnFailure);
+        EXPECT_EQ(d.ok, c.ok);
+        EXPECT_TRUE(d.ok || d.nullOnFailure);
         EXPECT_EQ(d.count, c.count);
+        EXPECT_EQ(d.log, c.log);
+        if (d.ok) {
+            EXPECT_EQ(static_cast<long>(d.pixels.size()), c.count);
+        }
+    }
+    // The pass that proves a large picture whole leaves nothing behind.
+    const Decoded whole = Decode(Flat(8192, 2049), true);
+    EXPECT_TRUE(std::all_of(whole.pixels.begin(), whole.pixels.end(), [](uint8_t b) { return b == 1; }));
+}
+
+// Pictures of ordinary size cut inside their pixel data: every row the data
+// holds, the rest zero, no log line (a short read is silent). A sub-block
+// cut short holds nothing.
+TEST(GifReader, CutPicturesOfOrdinarySizeDecodeTheRowsTheyHold) {
+    const struct {
+        int width, height;
+        size_t dataBytes;
+        bool holdsRows;
+    } cases[] = {{640, 480, 100, false}, {640, 480, 600, true}, {4096, 4096, 2000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " cut after " << c.dataBytes);
+        const Bytes file = Flat(c.width, c.height, c.dataBytes);
+        const ReferenceImage ref = DecodeWithGiflib(file);
+        ASSERT_TRUE(ref.found);
+        ASSERT_EQ(ref.rowDecoded[1], c.holdsRows);
+        ASSERT_FALSE(ref.rowDecoded[static_cast<size_t>(c.height - 1)]);
+        const Decoded d = Decode(file, true);
+        ASSERT_TRUE(d.ok);
         EXPECT_EQ(d.log, "");
+        ASSERT_EQ(d.pixels.size(), ref.pixels.size());
+        for (int y = 0; y < c.height; ++y) {
+            const auto row = d.pixels.begin() + static_cast<long>(y) * c.width;
+            if (ref.rowDecoded[static_cast<size_t>(y)]) {
+                ASSERT_TRUE(std::equal(row, row + c.width, ref.pixels.begin() + (row - d.pixels.begin())))
+                    << "row " << y;
+            } else {
+                ASSERT_TRUE(std::all_of(row, row + c.width, [](uint8_t b) { return b == 0; })) << "row " << y;
+            }
+        }
     }
 }
 
@@ -296,6 +410,41 @@ TEST(GifReader, InterlacedDamageEndsEveryLaterPassAtOnce) {
         EXPECT_TRUE(std::equal(d.pixels.begin() + y * 15, d.pixels.begin() + (y + 1) * 15,
                                ref.pixels.begin() + source * 15))
             << "row " << y;
+    }
+}
+
+// Damage followed by valid codes: nothing after the damage is decoded, in
+// any pass. Each later pass logs the status again at its first pixel; rows
+// no pass reached keep the copies of earlier passes, or zero.
+TEST(GifReader, InterlacedDamageInTheMiddleKeepsOnlyWhatCameBeforeIt) {
+    const struct {
+        const char* name;
+        int lines;
+        std::array<int, 9> source;  // the row each row must equal, -1: zero
+    } cases[] = {
+        {"damaged_interlaced_pass0.gif", 4, {0, 0, 0, 0, 0, 0, 0, 0, -1}},
+        {"damaged_interlaced_pass2.gif", 2, {0, 0, 2, 2, 4, 4, 4, 4, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = LoadFixture(c.name);
+        const ReferenceImage ref = DecodeWithGiflib(file);
+        const Decoded d = Decode(file, true);
+        ASSERT_TRUE(d.ok);
+        std::string log;
+        for (int i = 0; i < c.lines; ++i) log += LogLine("GIF Decoding Error", static_cast<long>(file.size()) - 2);
+        EXPECT_EQ(d.log, log);
+        ASSERT_EQ(d.pixels.size(), 15u * 9u);
+        for (int y = 0; y < 9; ++y) {
+            const auto row = d.pixels.begin() + y * 15;
+            const int from = c.source[static_cast<size_t>(y)];
+            if (from < 0) {
+                EXPECT_TRUE(std::all_of(row, row + 15, [](uint8_t b) { return b == 0; })) << "row " << y;
+            } else {
+                ASSERT_TRUE(ref.rowDecoded[static_cast<size_t>(from)]);
+                EXPECT_TRUE(std::equal(row, row + 15, ref.pixels.begin() + from * 15)) << "row " << y;
+            }
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "display/bCViewEcran.h"
+#include "display/bCWinEcran.h"
 #include "video/bCVideo.h"
 
 namespace {
@@ -139,6 +142,93 @@ TEST_F(BlitTest, ScoreAndOutOfRangeRequestsLeaveTheBuffersAlone) {
     video.blitSpriteFond(kW - 1, 0, kPattern);
     EXPECT_EQ(buffer0, before0);
     EXPECT_EQ(buffer1, before1);
+}
+
+// A view that only notes what it was asked to draw.
+class RecordingView : public CViewEcran {
+public:
+    RecordingView(const char* name, BRect bitmapRect, std::vector<std::string>& log)
+        : CViewEcran(false, bitmapRect, bitmapRect, name), mLog(log) {}
+    void Draw(BRect updateRect) override {
+        mLog.push_back(std::string(Name()) + (updateRect == mBitmapRect ? " whole" : " part"));
+    }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+// Each bit draws one whole view, the playfield first; the call returns
+// once both have drawn.
+TEST(Redraw, BitsSelectTheViewsPlayfieldFirst) {
+    std::vector<std::string> log;
+    RecordingView playfield("ecran1", BRect(0, 19, 1279, 738), log);
+    RecordingView panel("ecran2", BRect(0, 372, 639, 499), log);
+    // Never shown or run: it only holds the two views for the composer.
+    auto* window = new CWinEcran(BRect(100, 30, 739, 509), "Zorbalt");
+    window->mEcran1 = &playfield;
+    window->mEcran2 = &panel;
+    CVideo video;
+    video.mWindow = window;
+    const struct {
+        unsigned long bits;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {0, {}},
+        {1, {"ecran1 whole"}},
+        {2, {"ecran2 whole"}},
+        {3, {"ecran1 whole", "ecran2 whole"}},
+        {7, {"ecran1 whole", "ecran2 whole"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        log.clear();
+        video.redraw(c.bits);
+        EXPECT_EQ(log, c.drawn);
+    }
+    video.mWindow = nullptr;
+    window->mEcran1 = window->mEcran2 = nullptr;
+    delete window;
+}
+
+// Masked rows go sixteen pixels at a time, the last chunk overlapping the one
+// before it: every width must still keep exactly the target's pixels where
+// the sprite is 0, into the buffer and into the background.
+TEST(MaskedBlitWidths, KeepTheTargetExactlyWhereTheSpriteIsZero) {
+    constexpr int kStride = 64, kRows = 4;
+    for (int w : {1, 15, 16, 17, 31, 32, 33, 47}) {
+        SCOPED_TRACE(w);
+        std::vector<uint8_t> pixels(size_t(w) * kRows);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i * 7) % 3 == 0 ? 0 : uint8_t(1 + i % 250);
+        CVideo video;
+        video.mSpriteMax = video.mSpriteCount = 2;
+        video.mSprites = new SbSprite[2];
+        video.mSprites[0].mWidth = w;
+        video.mSprites[0].mHeight = video.mSprites[1].mHeight = kRows;
+        video.mSprites[0].mImage[0] = new uint8[pixels.size()];
+        std::memcpy(video.mSprites[0].mImage[0], pixels.data(), pixels.size());
+        video.mSprites[1].mWidth = kStride;
+        video.mSprites[1].mImage[0] = new uint8[kStride * kRows]();
+        video.mFullFondIndex = 1;
+        std::vector<uint8_t> buffer(kStride * kRows);
+        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = uint8_t(200 + i % 50);
+        const std::vector<uint8_t> before = buffer;
+        video.mBits[0] = buffer.data();
+        video.mBitsLength[0] = uint32(buffer.size());
+        video.mBytesPerRow[0] = kStride;
+
+        video.blitSpriteMask(3, 0, 0, 0);
+        video.blitSpriteFond(kStride - w, 0, 0);
+        const uint8* fond = video.mSprites[1].mImage[0];
+        for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < kStride; ++x) {
+                const int sx = x - 3, fx = x - (kStride - w);
+                const uint8_t s = sx >= 0 && sx < w ? pixels[size_t(y * w + sx)] : 0;
+                const uint8_t f = fx >= 0 ? pixels[size_t(y * w + fx)] : 0;
+                ASSERT_EQ(buffer[size_t(y * kStride + x)], s != 0 ? s : before[size_t(y * kStride + x)]) << x << "," << y;
+                ASSERT_EQ(fond[y * kStride + x], f) << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

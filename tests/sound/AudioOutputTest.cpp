@@ -125,6 +125,29 @@ TEST(SoundPlayerTest, StopReturnsOnlyAfterTheCallbackInProgress) {
     ExpectNoMoreCalls(r);
 }
 
+// A device's close finishes on a thread of its own: a player deleted while it
+// plays is never called again, and the next one opens and plays at once.
+TEST(SoundPlayerTest, DeletedWhilePlayingThenReplacedAtOnce) {
+    Recorder first, second;
+    auto* player = new BSoundPlayer("MorbaltMixer", PlayerCallback, nullptr, &first);
+    ASSERT_EQ(player->InitCheck(), B_OK);
+    player->Start();
+    player->SetHasData(true);
+    ASSERT_TRUE(WaitUntil([&] { return first.calls.load() >= 2; }));
+    delete player;
+    EXPECT_FALSE(first.inside.load());
+
+    BSoundPlayer next("MorbaltMixer", PlayerCallback, nullptr, &second);
+    ASSERT_EQ(next.InitCheck(), B_OK);
+    next.Start();
+    next.SetHasData(true);
+    ASSERT_TRUE(WaitUntil([&] { return second.calls.load() >= 2; }));
+    next.Stop(true, true);
+    ExpectNoMoreCalls(first);
+    EXPECT_FALSE(second.wrongCookie.load());
+    EXPECT_FALSE(second.dirtyBuffer.load());
+}
+
 TEST(SoundPlayerTest, TakesInt16WhereTheDeviceOffersOnlyThat) {
     zorbalt::platform::sdl::ForcePlayerInt16ForTesting(true);
     Recorder r;

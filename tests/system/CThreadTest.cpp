@@ -201,26 +201,27 @@ TEST_F(CThreadTest, AMessageOfAnotherSizeIsTakenAndRefused) {
     t.waitForEnd();
 }
 
-TEST_F(CThreadTest, APosterBlocksWhileThePortHolds128Messages) {
+TEST_F(CThreadTest, APostToAFullPortIsDroppedAtOnceAndTheTakenOnesKeepTheirOrder) {
     ProbeThread t;
     ASSERT_TRUE(t.launch(WaitForGo, 1));
     for (unsigned long i = 0; i < 128; ++i) t.postMessage(&t, 1, i, nullptr);
-    std::atomic<bool> posted{false};
-    std::thread poster([&] {
-        t.postMessage(&t, 2, 128, nullptr);
-        posted.store(true);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_FALSE(posted.load());
+    // From another thread too: neither waits, both are dropped.
+    t.postMessage(&t, 2, 128, nullptr);
+    std::thread poster([&] { t.postMessage(&t, 2, 129, nullptr); });
+    poster.join();
     unsigned long code, value;
     void* data;
     ASSERT_TRUE(t.receiveMessage(code, value, data));
     EXPECT_EQ(value, 0u);
-    poster.join();
-    for (unsigned long i = 1; i <= 128; ++i) {
+    t.postMessage(&t, 3, 500, nullptr);  // room again for one
+    for (unsigned long i = 1; i < 128; ++i) {
         ASSERT_TRUE(t.receiveMessage(code, value, data));
         EXPECT_EQ(value, i);
     }
+    ASSERT_TRUE(t.receiveMessage(code, value, data));
+    EXPECT_EQ(code, 3u);
+    EXPECT_EQ(value, 500u);
+    EXPECT_FALSE(t.receiveMessage(code, value, data));
     gGo.store(true);
     t.waitForEnd();
 }
@@ -256,16 +257,47 @@ TEST_F(CThreadTest, TheDestructorKillsARunningThreadAndDeletesThePort) {
     EXPECT_EQ(port_count(port), B_BAD_PORT_ID);
 }
 
+// The thread takes one token a turn and hands one back; a suspended thread
+// pauses at its next kernel wait, so it hands back at most the turn it was in.
+sem_id gTurn = -1;
+sem_id gDone = -1;
+void TakeTurns() {
+    gRuns.fetch_add(1);
+    while (acquire_sem(gTurn) == B_OK) release_sem(gDone);
+    gKilledSeen.store(true);
+}
+// A turn handed back within the time-out (long: a guard, not a speed check).
+bool TurnDone(bigtime_t timeout = 10000000) {
+    return acquire_sem_etc(gDone, 1, B_RELATIVE_TIMEOUT, timeout) == B_OK;
+}
+
 TEST_F(CThreadTest, KillSleepAndWake) {
+    gTurn = create_sem(0, "turn");
+    gDone = create_sem(0, "done");
     ProbeThread t;
-    ASSERT_TRUE(t.launch(WaitForGo, 1));
-    WaitForRuns(1);
+    ASSERT_TRUE(t.launch(TakeTurns, 1));
+    release_sem(gTurn);
+    ASSERT_TRUE(TurnDone());  // running
+
     t.sleep();
+    release_sem(gTurn);
+    TurnDone(300000);  // taken only if the thread was inside its wait already
+    release_sem(gTurn);
+    // Asleep: the turn stays untaken. Only a thread still running can beat
+    // the time-out, so it never fails a correct sleep.
+    EXPECT_FALSE(TurnDone(300000));
+
     t.wake();
-    t.kill();
+    EXPECT_TRUE(TurnDone());
+    EXPECT_FALSE(gKilledSeen.load());
+
+    t.kill();  // ends its wait for the next turn
     t.waitForEnd();
     EXPECT_TRUE(gKilledSeen.load());
-    ProbeThread idle;
+    delete_sem(gTurn);
+    delete_sem(gDone);
+
+    ProbeThread idle;  // without a thread the three do nothing
     idle.kill();
     idle.wake();
     idle.sleep();

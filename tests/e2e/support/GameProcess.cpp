@@ -15,12 +15,15 @@ namespace zorbalt::e2e {
 GameProcess::~GameProcess() { kill(); }
 
 bool GameProcess::start(const std::string& dir, const std::string& program,
+                        const std::vector<std::string>& args,
                         const std::map<std::string, std::string>& env,
                         const std::string& stdoutPath, const std::string& stderrPath,
                         std::string& error) {
     // A relative program path is taken from the new folder, as a shell
     // would; a program that cannot be run ends with status 127.
-    mPid = SpawnTied({program}, MergedEnvironment(env), dir, stdoutPath, stderrPath);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    mPid = SpawnTied(argv, MergedEnvironment(env), dir, stdoutPath, stderrPath);
     if (mPid < 0) {
         error = "cannot start " + program + ": " + std::strerror(errno);
         return false;
@@ -47,6 +50,10 @@ bool GameProcess::waitForExit(double timeoutSeconds, int& status) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+bool GameProcess::signal(int signalNumber) {
+    return mPid > 0 && ::kill(mPid, signalNumber) == 0;
 }
 
 void GameProcess::kill() {

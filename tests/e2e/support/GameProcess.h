@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace zorbalt::e2e {
@@ -15,8 +16,10 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    // program is run as given (e.g. "./zorbalt") from the folder dir.
+    // program is run as given (e.g. "./zorbalt") from the folder dir, with
+    // the arguments args.
     bool start(const std::string& dir, const std::string& program,
+               const std::vector<std::string>& args,
                const std::map<std::string, std::string>& env, const std::string& stdoutPath,
                const std::string& stderrPath, std::string& error);
 
@@ -24,6 +27,8 @@ public:
     // is then in status.
     bool waitForExit(double timeoutSeconds, int& status);
     void kill();  // ends it at once if it still runs
+    // Sends the signal if it still runs; false if it has ended.
+    bool signal(int signalNumber);
 
 private:
     pid_t mPid = -1;

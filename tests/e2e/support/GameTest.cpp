@@ -11,6 +11,14 @@ namespace zorbalt::e2e {
 const Build kCurrentBuild = {"Current", "zorbalt", false, 640};
 const Build kLegacyBuild = {"Legacy", "zorbalt.x86", true, 641};
 
+const std::vector<std::string> kApplicationQuit = {
+    "CApplication::QuitRequested",
+    "CApplication::QuitRequested -- arret moteur",
+    "CApplication::QuitRequested -- attend fin thread",
+    "CApplication::QuitRequested -- apres fin thread",
+};
+
+
 namespace {
 
 std::string ReadFile(const fs::path& path) {
@@ -70,14 +78,17 @@ fs::path GameTest::makeProgramFolder(const Build& build, std::initializer_list<c
 }
 
 void GameTest::launch(const Build& build, const fs::path& folder,
-                      std::map<std::string, std::string> env) {
+                      std::map<std::string, std::string> env, std::vector<std::string> args) {
     launchCommand(folder.empty() ? fs::path(ZORBALT_PROGRAM_DIR) : folder,
-                  std::string("./") + build.program, std::move(env));
+                  std::string("./") + build.program, std::move(env), std::move(args));
 }
 
 void GameTest::launchCommand(const fs::path& folder, const std::string& command,
-                             std::map<std::string, std::string> env) {
+                             std::map<std::string, std::string> env,
+                             std::vector<std::string> args) {
+    // Never the settings of whoever runs the tests.
     std::map<std::string, std::string> all = {
+        {"XDG_CONFIG_HOME", (mWorkDir / "config").string()},
         {"DISPLAY", mServer->displayName()},
         {"SDL_VIDEODRIVER", "x11"},
         {"SDL_AUDIODRIVER", "disk"},
@@ -85,7 +96,7 @@ void GameTest::launchCommand(const fs::path& folder, const std::string& command,
     };
     for (auto& [k, v] : env) all[k] = v;
     std::string error;
-    ASSERT_TRUE(mGame.start(folder.string(), command, all, (mWorkDir / "stdout.txt").string(),
+    ASSERT_TRUE(mGame.start(folder.string(), command, args, all, (mWorkDir / "stdout.txt").string(),
                             (mWorkDir / "stderr.txt").string(), error))
         << error;
     mLaunched = true;
@@ -106,6 +117,8 @@ int GameTest::waitForExit(double timeoutSeconds) {
 }
 
 std::string GameTest::programOutput() const { return ReadFile(mWorkDir / "stdout.txt"); }
+
+std::string GameTest::programErrors() const { return ReadFile(mWorkDir / "stderr.txt"); }
 
 Image GameTest::snap(const std::string& name) {
     Image image;

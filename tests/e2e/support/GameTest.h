@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,9 @@ extern const Build kCurrentBuild;
 extern const Build kLegacyBuild;
 inline void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
+// The trace of one CApplication::QuitRequested, line by line.
+extern const std::vector<std::string> kApplicationQuit;
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -41,15 +46,18 @@ protected:
     // Starts the program from folder (build/bin when empty). SDL's drivers are
     // set here; env adds to or overrides them.
     void launch(const Build& build, const std::filesystem::path& folder = {},
-                std::map<std::string, std::string> env = {});
-    // The same for any command line without arguments, run from folder.
+                std::map<std::string, std::string> env = {}, std::vector<std::string> args = {});
+    // The same for any program, run from folder with the arguments args.
+    // Its settings folder is the work folder's "config" unless env says.
     void launchCommand(const std::filesystem::path& folder, const std::string& command,
-                       std::map<std::string, std::string> env = {});
+                       std::map<std::string, std::string> env = {},
+                       std::vector<std::string> args = {});
     // Waits for the game window and records where its content lies.
     void waitForGameWindow();
     // Waits for the program to end; its exit status.
     int waitForExit(double timeoutSeconds = 60);
     std::string programOutput() const;
+    std::string programErrors() const;  // its standard error
 
     // Screen position of a point of the window's content.
     int screenX(int contentX) const { return mWindow.x + contentX * mScale + mScale / 2; }
@@ -63,6 +71,14 @@ protected:
     // Gives the game window the keyboard and rests the pointer over the
     // playfield's middle, off the scroll zones.
     void pointAtPlayfield();
+    // A whole game as a player plays it: a rifle shot, then explosives over a
+    // grid of the view at each corner of the playfield in turn, until over()
+    // says the game has ended (asked before each shot). Returns the shots
+    // fired; the test fails when the crowd outlives them.
+    int playToTheEnd(const std::function<bool()>& over);
+    // Rests the pointer at a content point until the view has scrolled to
+    // the edge.
+    void scrollWith(int x, int y, const std::string& name);
     // Waits for the alert with that title, takes a screenshot of it, answers
     // it with Enter and waits until it has gone.
     void dismissAlertWithEnter(const std::string& title, const std::string& shotName);

@@ -15,7 +15,7 @@ namespace zorbalt::e2e {
 
 XServer::~XServer() { stop(); }
 
-bool XServer::start(std::string& error) {
+bool XServer::start(std::string& error, const std::string& screen) {
     // Xvfb writes the display number to -displayfd once it accepts clients;
     // a display already taken makes it exit, and the next number is tried.
     // Parallel tests start from different numbers to collide less.
@@ -28,7 +28,7 @@ bool XServer::start(std::string& error) {
             return false;
         }
         pid_t pid = SpawnTied({"Xvfb", ":" + std::to_string(display), "-screen", "0",
-                               "1280x1024x24", "-nolisten", "tcp", "-displayfd", "3"},
+                               screen, "-nolisten", "tcp", "-displayfd", "3"},
                               MergedEnvironment({}), "", "", "", fds[1]);
         close(fds[1]);
         if (pid < 0) {

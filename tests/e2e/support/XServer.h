@@ -14,11 +14,13 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // False, with the reason in error, when no server came up.
-    bool start(std::string& error);
+    // False, with the reason in error, when no server came up. screen is
+    // Xvfb's WIDTHxHEIGHTxDEPTH.
+    bool start(std::string& error, const std::string& screen = "1280x1024x24");
     void stop();
 
     std::string displayName() const { return ":" + std::to_string(mDisplay); }
+    pid_t pid() const { return mPid; }
 
 private:
     pid_t mPid = -1;

@@ -1,0 +1,49 @@
+#include "app/bCReplaySession.h"
+
+#include <cstdio>
+
+#include "engine/CReplayFile.h"
+#include "engine/CReplayPlayer.h"
+#include "engine/CReplayRecorder.h"
+#include "engine/gCMoteur.h"
+#include "video/bCVideo.h"
+
+CReplaySession::CReplaySession(Request request) : mRequest(std::move(request)) {}
+
+CReplaySession::~CReplaySession() = default;
+
+bool CReplaySession::prepare() {
+    std::string error;
+    switch (mRequest.mode) {
+        case Mode::kNone: return true;
+        case Mode::kRecord:
+            mRecorder = std::make_unique<CReplayRecorder>(CEngineInput::live());
+            if (!mRecorder->open(mRequest.path.c_str(), error)) {
+                std::fprintf(stderr, "%s: cannot record into %s: %s; the game is not recorded\n",
+                             CReplay::thisProgramName(), mRequest.path.c_str(), error.c_str());
+                mRecorder.reset();
+            }
+            return true;
+        case Mode::kPlay:
+        case Mode::kTimedemo:
+            if (!CReplayFile::load(mRequest.path.c_str(), mReplay, error)) {
+                std::fprintf(stderr, "%s: cannot play %s: %s\n", CReplay::thisProgramName(),
+                             mRequest.path.c_str(), error.c_str());
+                return false;
+            }
+            CReplayPlayer::Options options;
+            options.timedemo = mRequest.mode == Mode::kTimedemo;
+            options.present = mRequest.present;
+            mPlayer = std::make_unique<CReplayPlayer>(mReplay, options);
+            return true;
+    }
+    return true;
+}
+
+void CReplaySession::attach(CMoteur& engine, CVideo& video) {
+    if (mRecorder != nullptr) engine.setInput(mRecorder.get());
+    if (mPlayer != nullptr) engine.setInput(mPlayer.get());
+    video.mPresenting = mRequest.mode != Mode::kTimedemo || mRequest.present;
+}
+
+int CReplaySession::exitStatus() const { return mPlayer != nullptr && mPlayer->failed() ? kMismatch : 0; }

@@ -1,0 +1,79 @@
+#include "platform/app/OutsideQuit.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "platform/app/AppDefs.h"
+#include "platform/app/Looper.h"
+
+namespace zorbalt::platform {
+
+namespace {
+
+// Guards the target: held only across a post, which never waits.
+std::mutex sTargetMutex;
+BLooper* sTarget = nullptr;
+
+int sSignalPipe[2] = {-1, -1};
+
+void OnSignal(int signal) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    // A full pipe already holds more signals than it takes to end.
+    [[maybe_unused]] ssize_t ignored = write(sSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void ReadSignals() {
+    int received = 0;
+    for (;;) {
+        unsigned char byte = 0;
+        const ssize_t n = read(sSignalPipe[0], &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        if (++received == 1) {
+            RequestQuit();
+        } else {
+            // The player insists: end now, keeping what was traced.
+            std::fflush(stdout);
+            _exit(0);
+        }
+    }
+}
+
+}  // namespace
+
+void SetQuitTarget(BLooper* target) {
+    std::lock_guard<std::mutex> guard(sTargetMutex);
+    sTarget = target;
+}
+
+void RequestQuit() {
+    std::lock_guard<std::mutex> guard(sTargetMutex);
+    if (sTarget != nullptr) sTarget->PostMessage(B_QUIT_REQUESTED);
+}
+
+void CatchQuitSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (pipe2(sSignalPipe, O_CLOEXEC) != 0) {
+            std::perror("Zorbalt: quit signals are not caught");
+            return;
+        }
+        fcntl(sSignalPipe[1], F_SETFL, O_NONBLOCK);
+        std::thread(ReadSignals).detach();
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    });
+}
+
+}  // namespace zorbalt::platform

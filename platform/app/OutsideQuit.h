@@ -1,0 +1,22 @@
+// Quit requests from outside the game's windows: a termination signal, or
+// the desktop going away. Each becomes a B_QUIT_REQUESTED posted to the
+// target looper (the application), as if the player had chosen to quit.
+// Posting never waits, so any thread may ask, the signal thread and the
+// display server's included.
+#pragma once
+
+class BLooper;
+
+namespace zorbalt::platform {
+
+// The looper that quit requests go to; null (before it goes) for none.
+void SetQuitTarget(BLooper* target);
+// Posts B_QUIT_REQUESTED to the target, if there is one.
+void RequestQuit();
+
+// SIGTERM, SIGINT and SIGHUP: the first is a quit request; the second ends
+// the process at once with status 0. Installs once per process; the handler
+// only writes a byte to a pipe that a thread of its own reads.
+void CatchQuitSignals();
+
+}  // namespace zorbalt::platform

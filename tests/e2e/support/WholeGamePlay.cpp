@@ -1,0 +1,69 @@
+// A whole game played with the mouse and keys, for the tests that need the
+// end of a game.
+#include <chrono>
+#include <thread>
+
+#include "tests/e2e/support/GameTest.h"
+
+namespace zorbalt::e2e {
+
+// The grass repeats along its stripes, so screenshots alone can mistake a
+// slow scroll for a stop: first the time the longest scroll takes (64 steps
+// at 25 frames per second), then until two screenshots in a row differ only
+// where nerds walk.
+void GameTest::scrollWith(int x, int y, const std::string& name) {
+    ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(64 * 40 + 500));
+    Image before = snap(name);
+    for (int i = 0; i < 40; ++i) {
+        Image after = snap(name);
+        int changed = 0, total = 0;
+        for (int py = 19; py < 372; py += 4)
+            for (int px = 0; px < 640; px += 4, ++total)
+                changed += contentPixel(before, px, py) != contentPixel(after, px, py);
+        if (changed * 4 < total) return;
+        before = after;
+    }
+    FAIL() << "the view kept scrolling";
+}
+
+int GameTest::playToTheEnd(const std::function<bool()>& over) {
+    int shots = 0;
+    // A shot, then time for the engine to take it (one message per frame).
+    auto shoot = [&](int x, int y) {
+        EXPECT_TRUE(mDesktop->click(screenX(x), screenY(y))) << mDesktop->lastError();
+        ++shots;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    };
+    shoot(320, 19 + 176);  // one rifle shot
+    pointAtPlayfield();
+    EXPECT_TRUE(mDesktop->key("3"));  // the explosive
+
+    // Where to rest the pointer to reach each corner of the playfield in turn.
+    const int rests[4][2] = {{20, 19 + 176}, {320, 19 + 20}, {620, 19 + 176}, {320, 19 + 340}};
+    bool ended = false;
+    // An explosion reaches 112 pixels each way: the grid covers the whole
+    // view, and the views at the four corners overlap, so no band of the
+    // playfield is out of reach.
+    for (int round = 0; round < 15 && !ended; ++round) {
+        for (int corner = 0; corner < 4 && !ended; ++corner) {
+            for (int gy : {104, 176, 248})
+                for (int gx : {112, 336, 560}) {
+                    if (ended || (ended = over())) continue;
+                    shoot(gx, 19 + gy);
+                    if (HasFatalFailure()) return shots;
+                }
+            if (!ended) scrollWith(rests[corner][0], rests[corner][1], "scroll");
+            if (HasFatalFailure()) return shots;
+        }
+    }
+    for (int i = 0; i < 50 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ended = over();
+    }
+    snap("end");
+    EXPECT_TRUE(ended) << "the crowd outlived " << shots << " shots";
+    return shots;
+}
+
+}  // namespace zorbalt::e2e

@@ -1,0 +1,232 @@
+// Whole-process benchmark, run by hand: starts a game program under its own
+// Xvfb, plays it with a moving pointer and a few shots, and reports what it
+// cost the machine. See docs/bench-display.md.
+//
+//   desktop_bench PROGRAM [--runs N] [--seconds S] [--screen WxH]...
+#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/Command.h"
+#include "tests/e2e/support/XServer.h"
+#include "tools/bench-desktop/DesktopDriver.h"
+#include "tools/bench-desktop/ProcessSampler.h"
+
+namespace fs = std::filesystem;
+using namespace zorbalt::bench;
+
+namespace {
+
+// With SDL's dummy audio the program keeps its sound, so the quit path
+// includes stopping the audio output; its closing sound is a fixed
+// 6-second sleep on the engine thread, taken off the exit time.
+constexpr double kClosingPause = 6.0;
+constexpr double kSettleSeconds = 2.0;
+
+struct RunResult {
+    bool ok = false;
+    std::string error;
+    double firstFrameMs = 0, exitMs = 0;
+    double cpuPercent = 0, wakeups = 0, xServerCpu = 0;
+    double rssMb = 0, peakRssMb = 0;
+    std::map<std::string, ThreadLoad> threads;
+};
+
+void Pause(double seconds) { usleep(useconds_t(seconds * 1e6)); }
+
+bool Exited(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+// An ellipse over the middle of the playfield, far from the scrolling edges.
+void PointerAt(DesktopDriver& desk, const WindowBox& w, double t) {
+    const double cx = w.x + w.width / 2.0, cy = w.y + w.height * 0.4;
+    desk.moveTo(int(cx + w.width * 0.3 * std::cos(t * 1.3)), int(cy + w.height * 0.18 * std::sin(t * 2.1)));
+}
+
+// Plays for the given time: pointer moves at 50 Hz, a shot every 3 s.
+void Play(DesktopDriver& desk, const WindowBox& w, double seconds, double& clock) {
+    const double end = MonotonicSeconds() + seconds;
+    double nextShot = MonotonicSeconds() + 1.5;
+    while (MonotonicSeconds() < end) {
+        PointerAt(desk, w, clock);
+        clock += 0.02;
+        if (MonotonicSeconds() >= nextShot) {
+            desk.click(1);
+            nextShot += 3.0;
+        }
+        Pause(0.02);
+    }
+}
+
+RunResult RunOnce(const std::string& program, const std::string& screen, double seconds, int index) {
+    RunResult r;
+    zorbalt::e2e::XServer server;
+    if (!server.start(r.error, screen + "x24")) return r;
+    DesktopDriver desk;
+    if (!desk.open(server.displayName(), r.error)) return r;
+
+    const fs::path work = fs::temp_directory_path() / ("zorbalt-desktop-bench-" + std::to_string(getpid()));
+    fs::create_directories(work);
+    const std::string tag = screen + "-" + std::to_string(index);
+    const double started = MonotonicSeconds();
+    const pid_t pid = zorbalt::e2e::SpawnTied(
+        {program}, zorbalt::e2e::MergedEnvironment({{"DISPLAY", server.displayName()}, {"SDL_AUDIODRIVER", "dummy"}}),
+        work.string(), (work / (tag + ".out")).string(), (work / (tag + ".err")).string());
+    if (pid < 0) {
+        r.error = "cannot start " + program;
+        return r;
+    }
+
+    WindowBox window;
+    bool haveWindow = false, shown = false;
+    while (MonotonicSeconds() - started < 15.0 && !shown) {
+        if (Exited(pid)) {
+            r.error = "the program ended during start-up (output in " + work.string() + ")";
+            return r;
+        }
+        if (!haveWindow) haveWindow = desk.findGameWindow(window);
+        if (haveWindow && desk.showsPlayfield(window)) shown = true;
+        else Pause(0.0005);
+    }
+    if (!shown) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        r.error = "no frame on screen within 15 s";
+        return r;
+    }
+    r.firstFrameMs = (MonotonicSeconds() - started) * 1000.0;
+
+    double clock = 0;
+    Play(desk, window, kSettleSeconds, clock);
+    ProcessSample before, after, xBefore, xAfter;
+    SampleProcess(pid, before);
+    SampleProcess(server.pid(), xBefore);
+    Play(desk, window, seconds, clock);
+    SampleProcess(pid, after);
+    SampleProcess(server.pid(), xAfter);
+    r.cpuPercent = ProcessCpuPercent(before, after);
+    r.xServerCpu = ProcessCpuPercent(xBefore, xAfter);
+    r.threads = LoadBetween(before, after);
+    for (const auto& [name, load] : r.threads) r.wakeups += load.wakeupsPerSecond;
+    r.rssMb = double(after.rssKb) / 1024.0;
+    r.peakRssMb = double(after.peakRssKb) / 1024.0;
+
+    PointerAt(desk, window, clock);  // keys go to the window under the pointer
+    desk.altKey("q");
+    const double quit = MonotonicSeconds();
+    while (!Exited(pid)) {
+        if (MonotonicSeconds() - quit > 30.0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            r.error = "the program did not end within 30 s of Alt+Q";
+            return r;
+        }
+        Pause(0.0002);
+    }
+    r.exitMs = (MonotonicSeconds() - quit - kClosingPause) * 1000.0;
+    fs::remove_all(work);
+    r.ok = true;
+    return r;
+}
+
+struct Spread {
+    double min = 0, median = 0;
+};
+
+Spread Of(std::vector<double> values) {
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2]};
+}
+
+void Row(const char* what, const std::vector<RunResult>& runs, double RunResult::*field, const char* format) {
+    std::vector<double> values;
+    for (const auto& run : runs) values.push_back(run.*field);
+    const Spread s = Of(values);
+    std::printf("| %s | ", what);
+    std::printf(format, s.min);
+    std::printf(" | ");
+    std::printf(format, s.median);
+    std::printf(" |\n");
+}
+
+void Report(const std::string& screen, const std::vector<RunResult>& runs) {
+    std::printf("\n%s, %zu runs (min | median)\n\n| measure | min | median |\n|---|---|---|\n", screen.c_str(),
+                runs.size());
+    Row("exec to first frame (ms)", runs, &RunResult::firstFrameMs, "%.0f");
+    Row("CPU, whole process (% of a core)", runs, &RunResult::cpuPercent, "%.1f");
+    Row("wake-ups a second, all threads", runs, &RunResult::wakeups, "%.0f");
+    Row("resident memory at the end (MB)", runs, &RunResult::rssMb, "%.1f");
+    Row("peak resident memory (MB)", runs, &RunResult::peakRssMb, "%.1f");
+    Row("Alt+Q to exit, closing sound apart (ms)", runs, &RunResult::exitMs, "%.1f");
+    Row("X server CPU (% of a core)", runs, &RunResult::xServerCpu, "%.1f");
+    std::map<std::string, std::vector<ThreadLoad>> byName;
+    for (const auto& run : runs)
+        for (const auto& [name, load] : run.threads) byName[name].push_back(load);
+    std::printf("\n| thread | threads | CPU %% min | CPU %% median | wake-ups/s min | wake-ups/s median |\n"
+                "|---|---|---|---|---|---|\n");
+    for (const auto& [name, loads] : byName) {
+        std::vector<double> cpu, wake;
+        for (const auto& l : loads) cpu.push_back(l.cpuPercent), wake.push_back(l.wakeupsPerSecond);
+        const Spread c = Of(cpu), k = Of(wake);
+        std::printf("| %s | %d | %.2f | %.2f | %.0f | %.0f |\n", name.c_str(), loads.back().threads, c.min, c.median,
+                    k.min, k.median);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM [--runs N] [--seconds S] [--screen WxH]...\n", argv[0]);
+        return 2;
+    }
+    std::error_code ec;
+    const fs::path program = fs::absolute(argv[1], ec);
+    if (ec || !fs::is_regular_file(program)) {
+        std::fprintf(stderr, "no program at %s\n", argv[1]);
+        return 2;
+    }
+    int runs = 3;
+    double seconds = 30;
+    std::vector<std::string> screens;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (option == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
+        else if (option == "--screen") screens.push_back(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "unknown option %s\n", option.c_str());
+            return 2;
+        }
+    }
+    if (screens.empty()) screens = {"1280x1024", "1920x1080"};
+
+    std::printf("%s, %d runs of %.0f s per screen\n", program.c_str(), runs, seconds);
+    for (const auto& screen : screens) {
+        std::vector<RunResult> results;
+        for (int i = 0; i < runs; ++i) {
+            RunResult r = RunOnce(program.string(), screen, seconds, i);
+            if (!r.ok) {
+                std::fprintf(stderr, "%s run %d: %s\n", screen.c_str(), i + 1, r.error.c_str());
+                continue;
+            }
+            std::fprintf(stderr, "%s run %d: first frame %.0f ms, CPU %.1f%%, %.0f wake-ups/s, %.1f MB, exit %.1f ms\n",
+                         screen.c_str(), i + 1, r.firstFrameMs, r.cpuPercent, r.wakeups, r.rssMb, r.exitMs);
+            results.push_back(r);
+        }
+        Report(screen, results);
+    }
+    return 0;
+}
