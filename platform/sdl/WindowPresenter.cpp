@@ -10,14 +10,21 @@
 namespace zorbalt::platform::sdl {
 
 namespace {
-// A band is compared inline: a library call per 32 bytes costs more than
-// the comparison itself.
-bool SameBytes(const uint8* a, const uint8* b, size_t bytes) {
-    if (bytes != 32) return std::memcmp(a, b, bytes) == 0;
-    uint64 wa[4], wb[4];
-    std::memcpy(wa, a, 32);
-    std::memcpy(wb, b, 32);
-    return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1]) | (wa[2] ^ wb[2]) | (wa[3] ^ wb[3])) == 0;
+// Copies a band of the picture over the one last sent; false when they were
+// the same. Inline for whole bands: a library call per 32 bytes costs more
+// than the work itself.
+bool TakeBand(const uint8* from, uint8* shown, size_t bytes) {
+    if (bytes != 32) {
+        if (std::memcmp(from, shown, bytes) == 0) return false;
+        std::memcpy(shown, from, bytes);
+        return true;
+    }
+    uint64 now[4], before[4];
+    std::memcpy(now, from, 32);
+    std::memcpy(before, shown, 32);
+    if (((now[0] ^ before[0]) | (now[1] ^ before[1]) | (now[2] ^ before[2]) | (now[3] ^ before[3])) == 0) return false;
+    std::memcpy(shown, now, 32);
+    return true;
 }
 }  // namespace
 
@@ -80,9 +87,8 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
         const bool rowChanged = std::memcmp(row, shown, width) != 0;
         for (int32 band = 0; band < bands; ++band) {
             const size_t left = size_t(band) * kBand, bytes = std::min<size_t>(kBand, width - left);
-            const bool changed = !mValid || (rowChanged && !SameBytes(row + left, shown + left, bytes));
-            if (changed) {
-                std::memcpy(shown + left, row + left, bytes);
+            // A new surface needs every band, changed or not.
+            if ((rowChanged && TakeBand(row + left, shown + left, bytes)) || !mValid) {
                 if (mRunStart[size_t(band)] < 0) mRunStart[size_t(band)] = y;
             } else if (mRunStart[size_t(band)] >= 0) {
                 closeRun(band, y);

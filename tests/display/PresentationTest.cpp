@@ -149,6 +149,29 @@ TEST_F(PresentationTest, FullScreenCentresTheContentOnBlackAndComesBack) {
     ExpectPresented(3, 0, 0);
 }
 
+// The player's choice from the settings, read when the game's window opens;
+// an alert is never full screen.
+TEST(PresentationSettingsTest, AWindowOpensFullScreenWhenChosenAndAnAlertNever) {
+    portSettings().fullScreen.store(true);
+    auto* window = new zorbalt_test::RecordingWindow(BRect(0, 0, 99, 59));
+    auto* alertLike = new BWindow(BRect(0, 0, 99, 59), "alert", B_MODAL_WINDOW, B_NOT_RESIZABLE);
+    portSettings().fullScreen.store(false);
+    ASSERT_EQ(window->InitCheck(), B_OK);
+    window->Lock();
+    window->Show();
+    window->Unlock();
+    ASSERT_TRUE(Sync(window));
+    EXPECT_TRUE(IsFullScreen(window));
+    EXPECT_FALSE(IsFullScreen(alertLike));
+    std::vector<uint32> rgb;
+    int32 width = 0, height = 0;
+    ASSERT_TRUE(ReadPresentedPixels(window, rgb, width, height));
+    EXPECT_GT(width, 100);
+    EXPECT_EQ(DisplayScale(window), ContentPlacement::Fit(100, 60, width, height).scale);
+    zorbalt_test::QuitWindow(alertLike);
+    zorbalt_test::QuitWindow(window);
+}
+
 TEST_F(PresentationTest, AHiddenWindowIsNotPresentedAndShowsItsLatestPictureWhenBack) {
     window->Lock();
     window->Hide();
