@@ -2,6 +2,10 @@
 // any window with a replay it cannot play or a file it cannot record into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,18 +63,48 @@ TEST(ReplayCommandLine, ReadsTheReplayOptions) {
     }
 }
 
+// Files made from this program's committed replay: cut, emptied, of a newer
+// format, of the other program; and one that is not there.
 TEST(ReplayCommandLine, AReplayThatCannotBePlayedEndsBeforeAnyWindow) {
     const std::string program = CReplay::thisProgramName();
-    for (const char* option : {"--play", "--timedemo"}) {
-        const char* argv[] = {program.c_str(), option, "/nonexistent.zrpl", nullptr};
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int status = zorbaltMain(3, const_cast<char**>(argv));
-        const std::string out = testing::internal::GetCapturedStdout();
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, CReplaySession::kBadReplay);
-        EXPECT_EQ(out, "");
-        EXPECT_EQ(err, program + ": cannot play /nonexistent.zrpl: No such file or directory\n");
+    const std::string committed = std::string(ZORBALT_SOURCE_DIR) + "/tests/replay/data/" + program + ".zrpl";
+    std::ifstream in(committed, std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(good.size(), 100u);
+    std::string newer = good, foreign = good;
+    newer[4] = 2;
+    foreign[5] = char(CReplay::thisProgram() == CReplay::kCurrentProgram ? CReplay::kLegacyProgram
+                                                                         : CReplay::kCurrentProgram);
+    struct Bad {
+        const char* name;
+        std::string bytes;  // what the file holds; none for the file that is not there
+        std::string reason;
+    };
+    const Bad bad[] = {
+        {"missing.zrpl", "", "No such file or directory"},
+        {"empty.zrpl", "", "not a Zorbalt replay"},
+        {"cut.zrpl", good.substr(0, 60), "truncated at frame "},
+        {"newer.zrpl", newer, "format version 2, newer than this program reads (1)"},
+        {"foreign.zrpl", foreign, "recorded by "},
+    };
+    for (const Bad& b : bad) {
+        const std::string path = testing::TempDir() + b.name;
+        std::remove(path.c_str());
+        if (std::string(b.name) != "missing.zrpl") std::ofstream(path, std::ios::binary) << b.bytes;
+        for (const char* option : {"--play", "--timedemo"}) {
+            const char* argv[] = {program.c_str(), option, path.c_str(), nullptr};
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            const int status = zorbaltMain(3, const_cast<char**>(argv));
+            const std::string out = testing::internal::GetCapturedStdout();
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(status, CReplaySession::kBadReplay) << b.name;
+            EXPECT_EQ(out, "") << b.name;  // not even the first trace line: no window
+            const std::string line = program + ": cannot play " + path + ": " + b.reason;
+            EXPECT_EQ(err.rfind(line, 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+        std::remove(path.c_str());
     }
 }
 
