@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace zorbalt::e2e {
 
@@ -14,8 +15,10 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // False, with the reason in error, when no server came up.
-    bool start(std::string& error);
+    // False, with the reason in error, when no server came up. extra: more
+    // server options (e.g. -ardelay and -arinterval for the key repeat,
+    // which xset cannot change on Xvfb).
+    bool start(std::string& error, const std::vector<std::string>& extra = {});
     void stop();
 
     std::string displayName() const { return ":" + std::to_string(mDisplay); }
