@@ -313,6 +313,7 @@ void DisplayServer::Lost() {
         mChanged.notify_all();
     }
     std::fprintf(stderr, "Zorbalt: the display has closed; quitting\n");
+    NoteDesktopGone();
     AlertWindow::DismissAll();
     RequestQuit();
 }
