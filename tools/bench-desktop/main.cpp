@@ -80,8 +80,13 @@ RunResult RunOnce(const std::string& program, const std::string& screen, double 
     fs::create_directories(work);
     const std::string tag = screen + "-" + std::to_string(index);
     const double started = MonotonicSeconds();
+    // A settings folder of its own: the player's settings (full screen, a
+    // scale) would change what is measured, and tests may write them meanwhile.
     const pid_t pid = zorbalt::e2e::SpawnTied(
-        {program}, zorbalt::e2e::MergedEnvironment({{"DISPLAY", server.displayName()}, {"SDL_AUDIODRIVER", "dummy"}}),
+        {program},
+        zorbalt::e2e::MergedEnvironment({{"DISPLAY", server.displayName()},
+                                         {"SDL_AUDIODRIVER", "dummy"},
+                                         {"XDG_CONFIG_HOME", (work / "config").string()}}),
         work.string(), (work / (tag + ".out")).string(), (work / (tag + ".err")).string());
     if (pid < 0) {
         r.error = "cannot start " + program;
