@@ -54,12 +54,22 @@ int32 ButtonsOf(uint32 sdlState) {
 
 // Xlib's default error handler ends the process. SDL's X11 code can send a
 // request for a window that has just gone (a grab released on a window being
-// destroyed); such an error is harmless, so it is reported once and ignored.
-// Looked up at run time because SDL loads Xlib itself. Set before SDL opens
-// its connection: SDL chains to the handler it finds and puts that one back
-// just before it closes the display, when the errors of the last requests
-// (on windows just destroyed) arrive.
-int IgnoreXError(void*, void*) {
+// destroyed); such an error is harmless and expected, so it passes silently,
+// and any other is reported once and ignored. Looked up at run time because
+// SDL loads Xlib itself. Set before SDL opens its connection: SDL chains to
+// the handler it finds and puts that one back just before it closes the
+// display, when the errors of the last requests (on windows just destroyed)
+// arrive.
+int IgnoreXError(void*, void* event) {
+    struct ErrorEvent {  // the head of Xlib's XErrorEvent
+        int type;
+        void* display;
+        unsigned long resourceId;
+        unsigned long serial;
+        unsigned char errorCode;
+    };
+    constexpr unsigned char kBadWindow = 3;
+    if (event != nullptr && static_cast<const ErrorEvent*>(event)->errorCode == kBadWindow) return 0;
     static std::atomic<bool> told{false};
     if (!told.exchange(true)) std::fprintf(stderr, "Zorbalt: the X server refused a request; going on\n");
     return 0;

@@ -434,10 +434,16 @@ protected:
         return differing;
     }
     // Whether the settings file holds that line (the switch writes it).
+    // The display thread writes the file just after the switch: give it a
+    // few seconds on a loaded machine.
     bool settingsSay(const std::string& line) {
-        std::ifstream in(mWorkDir / "config" / "zorbalt" / "zorbalt.conf");
-        for (std::string got; std::getline(in, got);)
-            if (got == line) return true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            std::ifstream in(mWorkDir / "config" / "zorbalt" / "zorbalt.conf");
+            for (std::string got; std::getline(in, got);)
+                if (got == line) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
     // Starts the game and checks it fills the screen, the content centred
