@@ -57,9 +57,16 @@ int32 BAlert::Go() {
     } else if (!a.buttons.empty()) {
         auto answer = std::make_shared<AlertAnswer>();
         auto* window = new AlertWindow(AlertLayout::Make(a.title, a.text, a.buttons, a.width, a.type), answer);
-        if (window->InitCheck() == B_OK) window->Show();
+        // Shown under its lock: once its thread runs, a key may answer and
+        // delete it, so whether it started is read before the lock goes.
+        bool started = false;
+        if (window->InitCheck() == B_OK && window->Lock()) {
+            window->Show();
+            started = window->InitCheck() == B_OK;
+            window->Unlock();
+        }
         // Waits only for a window whose thread runs: nothing else could answer.
-        if (window->InitCheck() == B_OK) {
+        if (started) {
             result = answer->Wait();
         } else {
             window->Lock();
