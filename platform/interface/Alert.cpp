@@ -57,16 +57,17 @@ int32 BAlert::Go() {
     } else if (!a.buttons.empty()) {
         auto answer = std::make_shared<AlertAnswer>();
         auto* window = new AlertWindow(AlertLayout::Make(a.title, a.text, a.buttons, a.width, a.type), answer);
+        // Shown under its lock: once its thread runs, a key may answer and
+        // delete it, so whether it started is read before the lock goes.
+        bool started = false;
         if (window->InitCheck() == B_OK && window->Lock()) {
-            // Held across Show, so that a quick answer cannot delete the
-            // window before we know whether its thread started.
             window->Show();
-            if (window->InitCheck() == B_OK) {
-                window->Unlock();
-                result = answer->Wait();
-            } else {
-                window->Quit();  // never ran: nothing could answer it
-            }
+            started = window->InitCheck() == B_OK;
+            window->Unlock();
+        }
+        // Waits only for a window whose thread runs: nothing else could answer.
+        if (started) {
+            result = answer->Wait();
         } else {
             window->Lock();
             window->Quit();

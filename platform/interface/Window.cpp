@@ -274,7 +274,12 @@ void BWindow::Show() {
     Internal& w = *mInternal;
     if (!w.hidden) return;
     const bool starting = Thread() < 0;
+    const bool callerLocked = IsLocked();
     if (starting) {
+        // Held until Show is done with the window: one that answers and
+        // quits at once (an alert taking a key) would otherwise be deleted
+        // by its new thread under us. Nothing is waited for while held.
+        Lock();
         const thread_id thread = Run();
         if (thread < 0) {
             // Nothing would ever run its hooks: report it, and let InitCheck
@@ -282,20 +287,24 @@ void BWindow::Show() {
             std::fprintf(stderr, "Zorbalt: cannot start the window \"%s\": no thread for it\n",
                          w.title.c_str());
             w.status = B_ERROR;
+            Unlock();
             return;
         }
     }
     w.hidden = false;
     if (w.displayId != 0) DisplayServer::Instance().ShowWindow(w.displayId, true);
     w.RequestUpdate();
+    if (starting && callerLocked) Unlock();
     // The first picture is drawn before Show returns (unless the caller holds
     // the lock the window needs for it): whoever starts writing the views'
     // bitmaps next then never races the window's first Draw.
-    if (starting && !IsLocked()) {
+    if (starting && !callerLocked) {
         auto* ticket = zorbalt::platform::SyncTicket::Create();
         BMessage sync(zorbalt::platform::kWindowSync);
         sync.AddPointer("ticket", ticket);
-        if (PostMessage(&sync) == B_OK) {
+        const bool posted = PostMessage(&sync) == B_OK;
+        Unlock();  // from here on the window may go at any time
+        if (posted) {
             ticket->WaitAndRelease(2000000);
         } else {
             ticket->Release();
