@@ -109,6 +109,12 @@ void CThread::waitForEnd() {
     wait_for_thread(mThread, &exitStatus);
 }
 
+void CThread::interruptWaits() {
+    // The kernel's kill is cooperative: the thread is not stopped, its
+    // blocking calls return at once and its function runs to its end.
+    if (mThread != -1) kill_thread(mThread);
+}
+
 #if !ZORBALT_LEGACY
 void CThread::kill() {
     if (mThread != -1) kill_thread(mThread);

@@ -27,6 +27,9 @@ public:
     // Takes at most one waiting message from this object's port, never waiting.
     bool receiveMessage(unsigned long& code, unsigned long& value, void*& data);
     void waitForEnd();
+    // Ends the thread's current and later waits at once (a sleep, a timed
+    // wait), so that it runs to its end without pausing.
+    void interruptWaits();
 #if !ZORBALT_LEGACY
     void kill();
     void wake();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,8 @@ namespace {
 // Guards the target: held only across a post, which never waits.
 std::mutex sTargetMutex;
 BLooper* sTarget = nullptr;
+
+std::atomic<bool> sDesktopGone{false};
 
 int sSignalPipe[2] = {-1, -1};
 
@@ -58,6 +61,9 @@ void RequestQuit() {
     std::lock_guard<std::mutex> guard(sTargetMutex);
     if (sTarget != nullptr) sTarget->PostMessage(B_QUIT_REQUESTED);
 }
+
+void NoteDesktopGone() { sDesktopGone.store(true); }
+bool DesktopGone() { return sDesktopGone.load(); }
 
 void CatchQuitSignals() {
     static std::once_flag once;

@@ -14,6 +14,11 @@ void SetQuitTarget(BLooper* target);
 // Posts B_QUIT_REQUESTED to the target, if there is one.
 void RequestQuit();
 
+// The desktop has gone for good (the display server noticed): nothing can
+// be shown or heard any more, so the quit need not wait for either.
+void NoteDesktopGone();
+bool DesktopGone();
+
 // SIGTERM, SIGINT and SIGHUP: the first is a quit request; the second ends
 // the process at once with status 0. Installs once per process; the handler
 // only writes a byte to a pipe that a thread of its own reads.

@@ -40,8 +40,9 @@ void ChooseShowingVideoDrivers() {
         if (!drivers.empty()) drivers += ',';
         drivers += driver;
     }
-    // SDL reads a list of names, in order; none at all means no display.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    // SDL reads a list of names, in order; none at all means no display. An
+    // empty SDL_VIDEODRIVER would still outrank an ordinary hint.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str(), SDL_HINT_OVERRIDE);
 }
 
 void WatchDesktopConnection(void (*lost)()) {

@@ -313,6 +313,7 @@ void DisplayServer::Lost() {
         mChanged.notify_all();
     }
     std::fprintf(stderr, "Zorbalt: the display has closed; quitting\n");
+    NoteDesktopGone();
     AlertWindow::DismissAll();
     RequestQuit();
 }
@@ -410,6 +411,10 @@ void DisplayServer::ShowWindow(int32 id, bool shown) {
         if (!entry->modal) loop.lastActiveId = entry->id;
         entry->exposed = true;
         SDL_ShowWindow(entry->window);
+        if (entry->fullScreen) {
+            entry->fullScreenSwitch->Settle(entry->window, true);
+            entry->presenter->Reset();
+        }
         loop.Present(*entry);
         if (entry->modal) loop.Focus(*entry);
     });

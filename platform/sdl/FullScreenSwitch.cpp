@@ -29,17 +29,21 @@ bool FullScreenSwitch::Switch(SDL_Window* window, bool fullScreen) {
     if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     // Some drivers keep the desktop's size on the way back.
     if (!fullScreen) SDL_SetWindowSize(window, mWindowed.w, mWindowed.h);
+    Settle(window, fullScreen);
+    return true;
+}
+
+void FullScreenSwitch::Settle(SDL_Window* window, bool fullScreen) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Display* display = info.info.x11.display;
-    if (HasWindowManager(display)) return true;
+    if (HasWindowManager(display)) return;
     SDL_Rect place = mWindowed;
-    if (fullScreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &place) != 0) return true;
+    if (fullScreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &place) != 0) return;
     XMoveResizeWindow(display, info.info.x11.window, place.x, place.y, unsigned(place.w), unsigned(place.h));
     if (fullScreen) XRaiseWindow(display, info.info.x11.window);
     XFlush(display);
-    return true;
 }
 
 }  // namespace zorbalt::platform::sdl

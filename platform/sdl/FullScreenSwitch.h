@@ -15,6 +15,11 @@ public:
 
     // False, with SDL's reason in SDL_GetError, when the desktop refused.
     bool Switch(SDL_Window* window, bool fullScreen);
+    // Without a window manager, puts the window where SDL believes it is:
+    // over the display when full screen, else at its windowed place. SDL
+    // makes a window full screen only when it is shown, so one that starts
+    // full screen is settled after it is shown.
+    void Settle(SDL_Window* window, bool fullScreen);
 
 private:
     SDL_Rect mWindowed;

@@ -433,12 +433,69 @@ protected:
         }
         return differing;
     }
+    // Whether the settings file holds that line (the switch writes it).
+    bool settingsSay(const std::string& line) {
+        std::ifstream in(mWorkDir / "config" / "zorbalt" / "zorbalt.conf");
+        for (std::string got; std::getline(in, got);)
+            if (got == line) return true;
+        return false;
+    }
+    // Starts the game and checks it fills the screen, the content centred
+    // at its scale with the rifle's slot shown selected.
+    void startFullScreen(const std::vector<std::string>& args) {
+        launch(GetParam(), {}, {}, args);
+        waitForGameWindow();
+        if (HasFatalFailure()) return;
+        const Image screen = snap("started");
+        EXPECT_EQ(mWindow.x, 0);
+        EXPECT_EQ(mWindow.y, 0);
+        ASSERT_EQ(mWindow.width, screen.width());
+        ASSERT_EQ(mWindow.height, screen.height());
+        mContentHeight = 499 + (GetParam().legacy ? 1 : 0);
+        placeContentInFullScreen(screen.width(), screen.height());
+        pointAtPlayfield();
+        EXPECT_TRUE(waitForSelected(0, "started"));
+        EXPECT_EQ(snap("started").at(0, 0), Rgb{}) << "black around the content";
+    }
     int mContentHeight = 0;
 };
 
+TEST_P(FullScreenE2E, StartsFullScreenFromTheSettingsFileOrTheCommandLine) {
+    const fs::path file = mWorkDir / "config" / "zorbalt" / "zorbalt.conf";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "fullscreen = true\n";
+    startFullScreen({});
+    ASSERT_FALSE(HasFatalFailure());
+    quitWithAltQ();
+    EXPECT_EQ(waitForExit(), 0);
+
+    // The command line wins over the file.
+    launch(GetParam(), {}, {}, {"--window"});
+    waitForGameWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(mWindow.width, GetParam().contentWidth * mScale);
+    quitWithAltQ();
+    EXPECT_EQ(waitForExit(), 0);
+
+    // Only the player's switch is kept, never the command line's choice.
+    fs::remove(file);
+    startFullScreen({"--fullscreen"});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(mDesktop->key("F11"));
+    WindowGeometry at;
+    EXPECT_TRUE(waitForSize(GetParam().contentWidth, mContentHeight, at))
+        << "back to " << at.width << " x " << at.height;
+    EXPECT_EQ(at.x, 100);  // the game window's own place, at x1 on this screen
+    EXPECT_EQ(at.y, 30);
+    EXPECT_TRUE(settingsSay("fullscreen = false"));
+    quitWithAltQ();
+    EXPECT_EQ(waitForExit(), 0);
+}
+
 TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWork) {
     const fs::path pictures = mWorkDir / "pictures";
-    startGame({{"XDG_PICTURES_DIR", pictures.string()}});
+    startGame();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForSelected(0, "windowed"));
     const WindowGeometry windowed = mWindow;
@@ -452,6 +509,7 @@ TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWo
         << "the window is " << at.width << " x " << at.height << " at " << at.x << "," << at.y;
     EXPECT_EQ(at.x, 0);
     EXPECT_EQ(at.y, 0);
+    EXPECT_TRUE(settingsSay("fullscreen = true"));
     placeContentInFullScreen(before.width(), before.height());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Image full = snap("full-screen");
@@ -515,6 +573,7 @@ TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWo
     ASSERT_TRUE(waitForSize(windowed.width, windowed.height, at));
     EXPECT_EQ(at.x, windowed.x);
     EXPECT_EQ(at.y, windowed.y);
+    EXPECT_TRUE(settingsSay("fullscreen = false"));
     mWindow = windowed;
     mScale = windowedScale;
     EXPECT_TRUE(waitForSelected(2, "windowed-again"));

@@ -73,11 +73,15 @@ protected:
 };
 
 TEST_P(QuitE2E, AKeyHeldWithFastAutoRepeatThen600PressesThenAltQQuits) {
+    // 50 repeats a second after 200 ms, twice what the engine takes. Xvfb
+    // takes the rate only as server options; xset leaves it at 25.
+    mServer->stop();
+    std::string error;
+    ASSERT_TRUE(mServer->start(error, "1280x1024x24", {"-ardelay", "200", "-arinterval", "20"})) << error;
+    mDesktop = std::make_unique<Desktop>(mServer->displayName());
     startGame();
     ASSERT_FALSE(HasFatalFailure());
-    // 50 repeats a second, twice what the engine takes.
     ASSERT_TRUE(x({"xset", "r", "on"}));
-    ASSERT_TRUE(x({"xset", "r", "rate", "200", "50"}));
     ASSERT_TRUE(x({"xdotool", "keydown", "2"}));
     std::this_thread::sleep_for(std::chrono::seconds(10));
     ASSERT_TRUE(x({"xdotool", "keyup", "2"}));

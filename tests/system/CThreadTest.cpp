@@ -226,6 +226,26 @@ TEST_F(CThreadTest, APostToAFullPortIsDroppedAtOnceAndTheTakenOnesKeepTheirOrder
     t.waitForEnd();
 }
 
+// A long sleep, as the engine's closing pause, cut short: the thread runs on
+// to its end (its later waits return at once too) and can be waited for.
+void SleepLongThenCount() {
+    gRuns.fetch_add(1);
+    snooze(60 * 1000000);
+    snooze(60 * 1000000);
+    gRuns.fetch_add(1);
+}
+
+TEST_F(CThreadTest, InterruptWaitsLetsASleepingThreadRunToItsEnd) {
+    ProbeThread t;
+    ASSERT_TRUE(t.launch(SleepLongThenCount, 1));
+    WaitForRuns(1);  // asleep, or about to be
+    t.interruptWaits();
+    t.waitForEnd();
+    EXPECT_EQ(gRuns.load(), 2);
+    ProbeThread never;
+    never.interruptWaits();  // nothing to interrupt
+}
+
 TEST_F(CThreadTest, WaitForEndReturnsAtOnceWhenEndedOrNeverLaunchedAndMayBeRepeated) {
     ProbeThread never;
     never.waitForEnd();

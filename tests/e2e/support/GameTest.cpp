@@ -89,6 +89,7 @@ void GameTest::launchCommand(const fs::path& folder, const std::string& command,
     // Never the settings of whoever runs the tests.
     std::map<std::string, std::string> all = {
         {"XDG_CONFIG_HOME", (mWorkDir / "config").string()},
+        {"XDG_PICTURES_DIR", (mWorkDir / "pictures").string()},  // where F12 saves
         {"DISPLAY", mServer->displayName()},
         {"SDL_VIDEODRIVER", "x11"},
         {"SDL_AUDIODRIVER", "disk"},

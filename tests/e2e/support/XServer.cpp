@@ -15,7 +15,8 @@ namespace zorbalt::e2e {
 
 XServer::~XServer() { stop(); }
 
-bool XServer::start(std::string& error, const std::string& screen) {
+bool XServer::start(std::string& error, const std::string& screen,
+                    const std::vector<std::string>& extra) {
     // Xvfb writes the display number to -displayfd once it accepts clients;
     // a display already taken makes it exit, and the next number is tried.
     // Parallel tests start from different numbers to collide less.
@@ -27,9 +28,10 @@ bool XServer::start(std::string& error, const std::string& screen) {
             error = "pipe failed";
             return false;
         }
-        pid_t pid = SpawnTied({"Xvfb", ":" + std::to_string(display), "-screen", "0",
-                               screen, "-nolisten", "tcp", "-displayfd", "3"},
-                              MergedEnvironment({}), "", "", "", fds[1]);
+        std::vector<std::string> argv = {"Xvfb", ":" + std::to_string(display), "-screen", "0",
+                                         screen, "-nolisten", "tcp", "-displayfd", "3"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        pid_t pid = SpawnTied(argv, MergedEnvironment({}), "", "", "", fds[1]);
         close(fds[1]);
         if (pid < 0) {
             close(fds[0]);

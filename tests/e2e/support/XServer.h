@@ -4,6 +4,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace zorbalt::e2e {
 
@@ -15,8 +16,10 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     // False, with the reason in error, when no server came up. screen is
-    // Xvfb's WIDTHxHEIGHTxDEPTH.
-    bool start(std::string& error, const std::string& screen = "1280x1024x24");
+    // Xvfb's WIDTHxHEIGHTxDEPTH; extra: more server options (e.g. -ardelay
+    // and -arinterval for the key repeat, which xset cannot change on Xvfb).
+    bool start(std::string& error, const std::string& screen = "1280x1024x24",
+               const std::vector<std::string>& extra = {});
     void stop();
 
     std::string displayName() const { return ":" + std::to_string(mDisplay); }
