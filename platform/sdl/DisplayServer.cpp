@@ -22,6 +22,7 @@
 #include "platform/interface/WindowPort.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/DesktopLink.h"
+#include "platform/sdl/DesktopWait.h"
 #include "platform/sdl/FullScreenSwitch.h"
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
@@ -144,6 +145,8 @@ struct DisplayServer::Loop {
     void CloseAll();
 };
 
+DisplayServer::DisplayServer() : mWait(std::make_unique<DesktopWait>()) {}
+
 DisplayServer& DisplayServer::Instance() {
     static DisplayServer* server = [] {
         auto* s = new DisplayServer;  // lives as long as the process
@@ -153,8 +156,21 @@ DisplayServer& DisplayServer::Instance() {
     return *server;
 }
 
+void DisplayServer::Begin() {
+    std::lock_guard<std::mutex> guard(mMutex);
+    BeginLocked();
+}
+
 bool DisplayServer::Start(std::string* reason) {
     std::unique_lock<std::mutex> lock(mMutex);
+    BeginLocked();
+    mChanged.wait(lock, [this] { return mState != State::kStarting; });
+    if (mState == State::kRunning) return true;
+    if (reason != nullptr) *reason = mState == State::kFailed ? mFailure : "the display has closed";
+    return false;
+}
+
+void DisplayServer::BeginLocked() {
     if (mState == State::kIdle) {
         mState = State::kStarting;
         mLoop = std::make_unique<Loop>(*this);
@@ -184,7 +200,7 @@ bool DisplayServer::Start(std::string* reason) {
                     return;
                 }
                 WatchDesktopConnection([] { DisplayServer::Instance().Lost(); });
-                mWakeEvent.store(SDL_RegisterEvents(1), std::memory_order_release);
+                mWait->SetSdlEvent(SDL_RegisterEvents(1));
                 mState = State::kRunning;
                 mRunning.store(true, std::memory_order_release);
                 mChanged.notify_all();
@@ -192,8 +208,8 @@ bool DisplayServer::Start(std::string* reason) {
             for (;;) {
                 // Asleep until there is work: without a window SDL cannot
                 // wait for events (it polls every millisecond), so the
-                // commands' own signal wakes the thread; with one, SDL waits
-                // on the desktop and on the events Wake pushes.
+                // commands' own signal wakes the thread; with one, it waits
+                // on the desktop and on Wake's signal.
                 SDL_Event event;
                 bool got = false;
                 if (mLoop->entries.empty()) {
@@ -205,7 +221,7 @@ bool DisplayServer::Start(std::string* reason) {
                     lock.unlock();
                     got = SDL_PollEvent(&event) != 0;
                 } else {
-                    got = SDL_WaitEvent(&event) != 0;
+                    got = mWait->Wait(event, mWakePending);
                 }
                 if (got) {
                     do {
@@ -235,10 +251,6 @@ bool DisplayServer::Start(std::string* reason) {
             SDL_TLSCleanup();
         });
     }
-    mChanged.wait(lock, [this] { return mState != State::kStarting; });
-    if (mState == State::kRunning) return true;
-    if (reason != nullptr) *reason = mState == State::kFailed ? mFailure : "the display has closed";
-    return false;
 }
 
 void DisplayServer::Stop() {
@@ -264,19 +276,16 @@ void DisplayServer::Stop() {
         thread.swap(mThread);
     }
     if (thread.joinable()) {
-        SDL_Event event{};
-        event.type = SDL_USEREVENT;
-        SDL_PushEvent(&event);
+        mWait->Signal();
         thread.join();
     }
 }
 
 void DisplayServer::Wake() {
     if (!mRunning.load(std::memory_order_acquire)) return;
-    if (mWakePending.exchange(true, std::memory_order_acq_rel)) return;
-    SDL_Event event{};
-    event.type = mWakeEvent.load(std::memory_order_acquire);
-    SDL_PushEvent(&event);
+    // Sequentially consistent, as DesktopWait::Signal needs.
+    if (mWakePending.exchange(true)) return;
+    mWait->Signal();
     // Taken so that the notice cannot fall between the thread's look at the
     // flag and its wait; the thread never waits for anything with it held.
     { std::lock_guard<std::mutex> guard(mMutex); }
@@ -385,6 +394,7 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
             failure = SDL_GetError();
             return;
         }
+        mWait->Attach(entry.window);
         entry.presenter = std::make_unique<WindowPresenter>(entry.window, width, height);
         entry.fullScreenSwitch = std::make_unique<FullScreenSwitch>(SDL_Rect{x, y, width * scale, height * scale});
         entry.id = id = loop.nextId++;

@@ -25,6 +25,8 @@ class WindowPort;
 
 namespace zorbalt::platform::sdl {
 
+class DesktopWait;
+
 class DisplayServer {
 public:
     static DisplayServer& Instance();
@@ -32,6 +34,8 @@ public:
     // Starts video on the server's thread the first time it is called. False,
     // with the reason, when there is no display; later calls give the same.
     bool Start(std::string* reason);
+    // The same without waiting: video gets ready while the caller goes on.
+    void Begin();
 
     struct WindowSetup {
         std::string title;
@@ -76,9 +80,10 @@ public:
     uint64 PresentCount() const { return mPresents.load(std::memory_order_acquire); }
 
 private:
-    DisplayServer() = default;
+    DisplayServer();
     struct Entry;
     struct Loop;
+    void BeginLocked();
     void Post(std::function<void()> command);
     bool Call(std::function<void()> command);
 
@@ -94,7 +99,7 @@ private:
     std::atomic<bool> mRunning{false};
     bool mLost = false;  // the server's thread sleeps for good in Xlib
     std::atomic<bool> mWakePending{false};
-    std::atomic<uint32> mWakeEvent{0};
+    std::unique_ptr<DesktopWait> mWait;  // made with the server, which is never destroyed
     std::atomic<bigtime_t> mLastPresent{0};
     std::atomic<uint64> mPresents{0};
     std::unique_ptr<Loop> mLoop;  // the server thread's own state

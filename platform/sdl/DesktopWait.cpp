@@ -1,0 +1,83 @@
+#include "platform/sdl/DesktopWait.h"
+
+#include <cerrno>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace zorbalt::platform::sdl {
+
+DesktopWait::DesktopWait() : mWakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    // Without the counter every wait goes through SDL.
+    if (mWakeFd < 0) mThroughSdl.store(true);
+}
+
+DesktopWait::~DesktopWait() {
+    if (mWakeFd >= 0) close(mWakeFd);
+}
+
+void DesktopWait::Attach(SDL_Window* window) {
+    if (mAttached) return;
+    mAttached = true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (mWakeFd >= 0 && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        mDisplay = info.info.x11.display;
+        mConnection = ConnectionNumber(mDisplay);
+        return;
+    }
+    mThroughSdl.store(true);  // before the waits read `pending`: see Signal
+}
+
+// The caller has set `pending` first. Either this sees mThroughSdl set, or
+// the server's thread, which sets it before it next reads `pending`, sees
+// the work waiting and does not sleep (both are sequentially consistent).
+void DesktopWait::Signal() {
+    if (mWakeFd >= 0) {
+        const uint64_t one = 1;
+        ssize_t written;
+        do {
+            written = write(mWakeFd, &one, sizeof one);
+        } while (written < 0 && errno == EINTR);
+    }
+    if (mThroughSdl.load()) {
+        SDL_Event event{};
+        event.type = mSdlEvent.load(std::memory_order_acquire);
+        if (event.type != 0) SDL_PushEvent(&event);
+    }
+}
+
+bool DesktopWait::Wait(SDL_Event& event, const std::atomic<bool>& pending) {
+    if (pending.load()) return SDL_PollEvent(&event) != 0;
+    if (mDisplay == nullptr) return SDL_WaitEvent(&event) != 0;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return SDL_PollEvent(&event) != 0;
+    if (!WaitOnX(pending)) {
+        // The connection is no longer a descriptor to wait on.
+        mDisplay = nullptr;
+        mThroughSdl.store(true);
+        if (!pending.load()) return SDL_WaitEvent(&event) != 0;
+    }
+    return SDL_PollEvent(&event) != 0;
+}
+
+// False only when the descriptors cannot be waited on.
+bool DesktopWait::WaitOnX(const std::atomic<bool>& pending) {
+    // What SDL asked of the server must reach it before we sleep, and replies
+    // waited for since may have brought events that are already read.
+    XFlush(mDisplay);
+    if (XEventsQueued(mDisplay, QueuedAlready) == 0 && !pending.load()) {
+        pollfd waits[2] = {{mConnection, POLLIN, 0}, {mWakeFd, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0 && errno != EINTR) return false;
+        if (((waits[0].revents | waits[1].revents) & POLLNVAL) != 0) return false;
+    }
+    uint64_t count = 0;
+    while (read(mWakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+}  // namespace zorbalt::platform::sdl

@@ -1,0 +1,47 @@
+// How the display server's thread sleeps until there is work. Under X it
+// waits on the X connection and on a wake-up counter of its own, so that a
+// new picture costs the waking thread one write, not a message through the
+// X server and back; on other desktops it waits in SDL, woken by an event.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+union SDL_Event;
+struct SDL_Window;
+struct _XDisplay;
+
+namespace zorbalt::platform::sdl {
+
+class DesktopWait {
+public:
+    DesktopWait();
+    ~DesktopWait();
+    DesktopWait(const DesktopWait&) = delete;
+    DesktopWait& operator=(const DesktopWait&) = delete;
+
+    // Server thread, once video runs: the event SDL waits are woken with.
+    void SetSdlEvent(uint32_t type) { mSdlEvent.store(type, std::memory_order_release); }
+    // Server thread, for the first window: finds out which way to wait.
+    void Attach(SDL_Window* window);
+
+    // Any thread: ends the current or the next Wait.
+    void Signal();
+
+    // Server thread, with at least one window: false when there is nothing
+    // in `event`, true with the next one. Returns at once when `pending`
+    // (set before each Signal) says work is waiting.
+    bool Wait(SDL_Event& event, const std::atomic<bool>& pending);
+
+private:
+    bool WaitOnX(const std::atomic<bool>& pending);
+
+    int mWakeFd = -1;
+    std::atomic<uint32_t> mSdlEvent{0};
+    std::atomic<bool> mThroughSdl{false};
+    bool mAttached = false;
+    _XDisplay* mDisplay = nullptr;  // server thread only
+    int mConnection = -1;
+};
+
+}  // namespace zorbalt::platform::sdl
