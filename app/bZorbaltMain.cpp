@@ -7,6 +7,7 @@
 #include "app/bCReplaySession.h"
 #include "app/bCommandLine.h"
 #include "platform/interface/Alert.h"
+#include "platform/sdl/EarlyDesktop.h"
 #include "platform/settings/PortSettings.h"
 
 int zorbaltMain() {
@@ -54,6 +55,7 @@ int zorbaltMain(int argc, char** argv) {
             break;
     }
     fillPortSettings(line.choices);
+    zorbalt::platform::sdl::StartDesktopEarly();
     CReplaySession replay(line.replay);
     if (!replay.prepare()) return CReplaySession::kBadReplay;
     return zorbaltMain(&replay);

@@ -256,11 +256,17 @@ void DisplayServer::BeginLocked() {
 void DisplayServer::Stop() {
     std::thread thread;
     {
-        std::lock_guard<std::mutex> guard(mMutex);
-        if (mState == State::kStarting || mState == State::kIdle) {
-            if (mState == State::kIdle) mState = State::kStopped;
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mState == State::kIdle) {
+            mState = State::kStopped;
             return;
         }
+        // Started early and still reaching the desktop: the thread must not
+        // be left inside SDL while the process ends.
+        if (mThread.get_id() != std::this_thread::get_id()) {
+            mChanged.wait(lock, [this] { return mState != State::kStarting; });
+        }
+        if (mState == State::kStarting) return;
         if (mState == State::kRunning) mState = State::kStopped;
         mRunning.store(false, std::memory_order_release);
         mWork.notify_all();

@@ -1,10 +1,12 @@
 #include "platform/sdl/TextRenderer.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
 
 #include "platform/interface/SystemColorMap.h"
 
@@ -65,6 +67,19 @@ bool TextRenderer::OpenLocked() {
     }
     mLineHeight = TTF_FontLineSkip(mFont);
     return true;
+}
+
+void TextRenderer::OpenSoon() {
+    std::lock_guard<std::mutex> guard(mMutex);
+    if (mTried || mOpener.joinable()) return;
+    mOpener = std::thread([this] {
+        pthread_setname_np(pthread_self(), "zorbalt-font");
+        Ready();
+    });
+    std::atexit([] {
+        TextRenderer& renderer = Instance();
+        if (renderer.mOpener.joinable()) renderer.mOpener.join();
+    });
 }
 
 bool TextRenderer::Ready() {

@@ -7,6 +7,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/interface/InterfaceDefs.h"
 
@@ -21,6 +22,9 @@ public:
     // False when no font could be found; text then draws as nothing and
     // measures as its byte count times a nominal width.
     bool Ready();
+    // Finds and opens the font on a thread of its own, so that the first
+    // text drawn need not wait for fontconfig; joined at exit.
+    void OpenSoon();
     int32 LineHeight();
     int32 Width(const std::string& text);
     // Draws into an 8-bit buffer of width x height, clipped to it.
@@ -32,6 +36,7 @@ private:
     bool OpenLocked();
 
     std::mutex mMutex;
+    std::thread mOpener;
     bool mTried = false;
     TTF_Font* mFont = nullptr;
     int32 mLineHeight = 15;

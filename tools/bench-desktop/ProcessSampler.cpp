@@ -86,8 +86,8 @@ bool SampleProcess(pid_t pid, ProcessSample& out) {
         uint64_t ticks = 0;
         if (!ReadStat(task + "/stat", thread.name, ticks)) continue;
         thread.cpuNs = ThreadCpuNs(task, ticks);
-        thread.switches = uint64_t(StatusField(task + "/status", "voluntary_ctxt_switches") +
-                                   StatusField(task + "/status", "nonvoluntary_ctxt_switches"));
+        thread.waits = uint64_t(StatusField(task + "/status", "voluntary_ctxt_switches"));
+        thread.preemptions = uint64_t(StatusField(task + "/status", "nonvoluntary_ctxt_switches"));
         out.threads[pid_t(std::atoi(entry->d_name))] = thread;
     }
     closedir(tasks);
@@ -105,7 +105,8 @@ std::map<std::string, ThreadLoad> LoadBetween(const ProcessSample& before, const
         ThreadLoad& entry = load[GroupName(thread.name)];
         ++entry.threads;
         entry.cpuPercent += 100.0 * double(thread.cpuNs - start.cpuNs) / 1e9 / seconds;
-        entry.wakeupsPerSecond += double(thread.switches - start.switches) / seconds;
+        entry.wakeupsPerSecond += double(thread.waits - start.waits) / seconds;
+        entry.preemptionsPerSecond += double(thread.preemptions - start.preemptions) / seconds;
     }
     return load;
 }

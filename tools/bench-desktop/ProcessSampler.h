@@ -13,7 +13,8 @@ namespace zorbalt::bench {
 struct ThreadSample {
     std::string name;
     uint64_t cpuNs = 0;     // time on a core (schedstat; clock ticks where that is missing)
-    uint64_t switches = 0;  // voluntary + involuntary context switches
+    uint64_t waits = 0;        // voluntary context switches: the thread slept
+    uint64_t preemptions = 0;  // involuntary ones: the scheduler gave its core away
 };
 
 struct ProcessSample {
@@ -31,7 +32,8 @@ bool SampleProcess(pid_t pid, ProcessSample& out);
 // numbered workers ("llvmpipe-0", "llvmpipe-1": "llvmpipe-*").
 struct ThreadLoad {
     double cpuPercent = 0;
-    double wakeupsPerSecond = 0;
+    double wakeupsPerSecond = 0;      // after sleeping
+    double preemptionsPerSecond = 0;
     int threads = 0;
 };
 std::map<std::string, ThreadLoad> LoadBetween(const ProcessSample& before, const ProcessSample& after);

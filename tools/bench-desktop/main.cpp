@@ -1,8 +1,9 @@
 // Whole-process benchmark, run by hand: starts a game program under its own
-// Xvfb, plays it with a moving pointer and a few shots, and reports what it
-// cost the machine. See docs/bench-display.md.
+// Xvfb, plays it with a moving pointer and a few shots, leaves it without
+// input for a while (--still, 10 s), and reports what it cost the machine.
+// See docs/bench-display.md.
 //
-//   desktop_bench PROGRAM [--runs N] [--seconds S] [--screen WxH]...
+//   desktop_bench PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]...
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -36,9 +37,11 @@ struct RunResult {
     bool ok = false;
     std::string error;
     double firstFrameMs = 0, exitMs = 0;
-    double cpuPercent = 0, wakeups = 0, xServerCpu = 0;
+    double cpuPercent = 0, wakeups = 0, preemptions = 0, xServerCpu = 0;
+    double stillCpuPercent = 0, stillWakeups = 0;
     double rssMb = 0, peakRssMb = 0;
     std::map<std::string, ThreadLoad> threads;
+    std::map<std::string, ThreadLoad> stillThreads;  // no input at all
 };
 
 void Pause(double seconds) { usleep(useconds_t(seconds * 1e6)); }
@@ -69,7 +72,7 @@ void Play(DesktopDriver& desk, const WindowBox& w, double seconds, double& clock
     }
 }
 
-RunResult RunOnce(const std::string& program, const std::string& screen, double seconds, int index) {
+RunResult RunOnce(const std::string& program, const std::string& screen, double seconds, double still, int index) {
     RunResult r;
     zorbalt::e2e::XServer server;
     if (!server.start(r.error, screen + "x24")) return r;
@@ -123,9 +126,24 @@ RunResult RunOnce(const std::string& program, const std::string& screen, double 
     r.cpuPercent = ProcessCpuPercent(before, after);
     r.xServerCpu = ProcessCpuPercent(xBefore, xAfter);
     r.threads = LoadBetween(before, after);
-    for (const auto& [name, load] : r.threads) r.wakeups += load.wakeupsPerSecond;
+    for (const auto& [name, load] : r.threads) {
+        r.wakeups += load.wakeupsPerSecond;
+        r.preemptions += load.preemptionsPerSecond;
+    }
     r.rssMb = double(after.rssKb) / 1024.0;
     r.peakRssMb = double(after.peakRssKb) / 1024.0;
+    if (still > 0) {
+        // The crowd walks on with no input: what is left is the frames'
+        // own work and the audio buffers.
+        ProcessSample quietStart, quietEnd;
+        Pause(1.0);
+        SampleProcess(pid, quietStart);
+        Pause(still);
+        SampleProcess(pid, quietEnd);
+        r.stillCpuPercent = ProcessCpuPercent(quietStart, quietEnd);
+        r.stillThreads = LoadBetween(quietStart, quietEnd);
+        for (const auto& [name, load] : r.stillThreads) r.stillWakeups += load.wakeupsPerSecond;
+    }
 
     PointerAt(desk, window, clock);  // keys go to the window under the pointer
     desk.altKey("q");
@@ -166,35 +184,50 @@ void Row(const char* what, const std::vector<RunResult>& runs, double RunResult:
     std::printf(" |\n");
 }
 
+void ThreadTable(const char* phase, const std::vector<RunResult>& runs,
+                 std::map<std::string, ThreadLoad> RunResult::*field) {
+    std::map<std::string, std::vector<ThreadLoad>> byName;
+    for (const auto& run : runs)
+        for (const auto& [name, load] : run.*field) byName[name].push_back(load);
+    if (byName.empty()) return;
+    std::printf("\n%s:\n\n| thread | threads | CPU %% min | CPU %% median | wake-ups/s min | wake-ups/s median | "
+                "preemptions/s median |\n|---|---|---|---|---|---|---|\n",
+                phase);
+    for (const auto& [name, loads] : byName) {
+        std::vector<double> cpu, wake, preempted;
+        for (const auto& l : loads) {
+            cpu.push_back(l.cpuPercent);
+            wake.push_back(l.wakeupsPerSecond);
+            preempted.push_back(l.preemptionsPerSecond);
+        }
+        const Spread c = Of(cpu), k = Of(wake), p = Of(preempted);
+        std::printf("| %s | %d | %.2f | %.2f | %.0f | %.0f | %.0f |\n", name.c_str(), loads.back().threads, c.min,
+                    c.median, k.min, k.median, p.median);
+    }
+}
+
 void Report(const std::string& screen, const std::vector<RunResult>& runs) {
     std::printf("\n%s, %zu runs (min | median)\n\n| measure | min | median |\n|---|---|---|\n", screen.c_str(),
                 runs.size());
     Row("exec to first frame (ms)", runs, &RunResult::firstFrameMs, "%.0f");
     Row("CPU, whole process (% of a core)", runs, &RunResult::cpuPercent, "%.1f");
-    Row("wake-ups a second, all threads", runs, &RunResult::wakeups, "%.0f");
+    Row("wake-ups a second (after sleeping), all threads", runs, &RunResult::wakeups, "%.0f");
+    Row("preemptions a second, all threads", runs, &RunResult::preemptions, "%.0f");
     Row("resident memory at the end (MB)", runs, &RunResult::rssMb, "%.1f");
     Row("peak resident memory (MB)", runs, &RunResult::peakRssMb, "%.1f");
     Row("Alt+Q to exit, closing sound apart (ms)", runs, &RunResult::exitMs, "%.1f");
     Row("X server CPU (% of a core)", runs, &RunResult::xServerCpu, "%.1f");
-    std::map<std::string, std::vector<ThreadLoad>> byName;
-    for (const auto& run : runs)
-        for (const auto& [name, load] : run.threads) byName[name].push_back(load);
-    std::printf("\n| thread | threads | CPU %% min | CPU %% median | wake-ups/s min | wake-ups/s median |\n"
-                "|---|---|---|---|---|---|\n");
-    for (const auto& [name, loads] : byName) {
-        std::vector<double> cpu, wake;
-        for (const auto& l : loads) cpu.push_back(l.cpuPercent), wake.push_back(l.wakeupsPerSecond);
-        const Spread c = Of(cpu), k = Of(wake);
-        std::printf("| %s | %d | %.2f | %.2f | %.0f | %.0f |\n", name.c_str(), loads.back().threads, c.min, c.median,
-                    k.min, k.median);
-    }
+    Row("CPU with no input (% of a core)", runs, &RunResult::stillCpuPercent, "%.1f");
+    Row("wake-ups a second with no input, all threads", runs, &RunResult::stillWakeups, "%.0f");
+    ThreadTable("playing", runs, &RunResult::threads);
+    ThreadTable("no input", runs, &RunResult::stillThreads);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [--runs N] [--seconds S] [--screen WxH]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]...\n", argv[0]);
         return 2;
     }
     std::error_code ec;
@@ -204,12 +237,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     int runs = 3;
-    double seconds = 30;
+    double seconds = 30, still = 10;
     std::vector<std::string> screens;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
+        else if (option == "--still") still = std::max(0.0, std::atof(argv[i + 1]));
         else if (option == "--screen") screens.push_back(argv[i + 1]);
         else {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
@@ -222,7 +256,7 @@ int main(int argc, char** argv) {
     for (const auto& screen : screens) {
         std::vector<RunResult> results;
         for (int i = 0; i < runs; ++i) {
-            RunResult r = RunOnce(program.string(), screen, seconds, i);
+            RunResult r = RunOnce(program.string(), screen, seconds, still, i);
             if (!r.ok) {
                 std::fprintf(stderr, "%s run %d: %s\n", screen.c_str(), i + 1, r.error.c_str());
                 continue;
