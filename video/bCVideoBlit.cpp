@@ -88,6 +88,23 @@ void copyOpaque(const uint8* src, long w, long h, uint8* dst, unsigned long stri
     copyRows(src, static_cast<unsigned long>(w), w, h, dst, stride);
 }
 
+// The restore's rows are a sprite wide: sixteen bytes a move, the last move
+// overlapping the one before it, costs less than a call of memcpy a row.
+void restoreRows(const uint8* src, unsigned long srcStride, long w, long h, uint8* dst,
+                 unsigned long stride) {
+    constexpr long kChunk = sizeof(Pixels16);
+    if (w < kChunk) {
+        copyRows(src, srcStride, w, h, dst, stride);
+        return;
+    }
+    for (long r = 0; r < h; ++r) {
+        for (long c = 0; c + kChunk <= w; c += kChunk) std::memcpy(dst + c, src + c, kChunk);
+        if (w % kChunk != 0) std::memcpy(dst + w - kChunk, src + w - kChunk, kChunk);
+        src += srcStride;
+        dst += stride;
+    }
+}
+
 // The whole background: the current build copies it as `blitSpriteFull`
 // does, the legacy build as `blitSpriteNoMask` at (0, 0).
 void copyWhole(const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
@@ -141,8 +158,8 @@ void restorePlayfield(CVideo& video) {
     BufferLock lock(video, 0);
     if (video.mDirty.knows(pair)) {
         for (const CDirtyRects::Rect& r : video.mDirty) {
-            copyRows(fond + r.y * fondStride + r.x, fondStride, r.w, r.h, t.bits + r.y * t.stride + r.x,
-                     t.stride);
+            restoreRows(fond + r.y * fondStride + r.x, fondStride, r.w, r.h,
+                        t.bits + r.y * t.stride + r.x, t.stride);
         }
     } else {
         copyWhole(fond, f.mWidth, f.mHeight, t.bits, t.stride);
