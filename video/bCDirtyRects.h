@@ -39,13 +39,17 @@ public:
     const Rect* end() const { return mRects + mCount; }
 
 private:
-    // Past this many, or past half the background's area, one full copy
-    // costs less than the rectangles' many short rows.
+    // After the frame's wait the caches are cold, and a restore pays for
+    // every 64-byte line it touches in short strided rows, where the full
+    // copy streams: past a quarter of the background's lines (a crowd of
+    // 200 spread over the field touches about half), or past this many
+    // rectangles, the full copy costs less.
     static constexpr size_t kMaxRects = 512;
+    static constexpr long kLine = 64;
 
     Rect mRects[kMaxRects] = {};
     size_t mCount = 0;
-    uint64 mArea = 0;
+    uint64 mLines = 0;
     bool mKnown = false;
     Pair mPair{};
 };

@@ -16,9 +16,11 @@ enum { kPattern, kBlock, kDot, kFullFond, kSpriteCount };
 
 class ClearScreenRestore : public ::testing::Test {
 public:  // the frame table's lambdas draw through it
-    static constexpr int kW = 64, kH = 40;  // the background
+    // The background: 2,400 lines of 64 bytes, so that a quarter of them
+    // takes more than the 512 rectangles kept.
+    static constexpr int kW = 640, kH = 240;
     // Wider and taller than the background: the full copy leaves the rest alone.
-    static constexpr int kStrideA = 70, kRowsA = 44;
+    static constexpr int kStrideA = 650, kRowsA = 244;
 
     void SetUp() override {
         video.mSpriteMax = video.mSpriteCount = kSpriteCount;
@@ -131,14 +133,14 @@ TEST_F(ClearScreenRestore, EachClearGivesWhatAFullCopyGives) {
         {"a sprite into it", [](Test& t) { t.video.blitSpriteMask(50, 30, kPattern, 0); }, false},
         {"the first buffer again", [](Test& t) { t.use(t.bufferA, kStrideA); }, true},
         {"the same memory, another stride", [](Test& t) { t.use(t.bufferA, kStrideA - 4); }, true},
-        {"sprites over half the area",
+        {"sprites over a quarter of the lines",
          [](Test& t) {
-             for (int i = 0; i < 30; ++i) t.video.blitSpriteMask((i * 7) % 56, (i * 5) % 34, kPattern, 0);
+             for (int i = 0; i < 120; ++i) t.video.blitSpriteMask((i * 37) % 632, (i * 13) % 234, kPattern, 0);
          },
          true},
         {"more rectangles than are kept",
          [](Test& t) {
-             for (int i = 0; i < 600; ++i) t.video.blitSpriteNoMask(i % 60, (i / 60) * 3, kDot, 0);
+             for (int i = 0; i < 550; ++i) t.video.blitSpriteNoMask(i, 3, kDot, 0);
          },
          true},
         {"a sprite after the fallback", [](Test& t) { t.video.blitSpriteMask(9, 9, kPattern, 0); }, false},
