@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/storage/Directory.h"
+#include "video/bCDirtyRects.h"
 #include "video/SbSprite.h"
 
 class BBitmap;
@@ -38,6 +39,10 @@ public:
     void setScroll(unsigned long x, unsigned long y);
     void setScore(uint16 nerds, uint16 shots);
     void drawScore();
+    // Only the composer writes the playfield buffer; whoever else does (a
+    // test filling it) says so here, and the next clearScreen(1) copies the
+    // whole background again.
+    void forgetPlayfield() { mDirty.forget(); }
 
     // The image a blit of that sprite reads for the selected set (set 0 when
     // the set has none), or null for a sprite that does not exist.
@@ -67,4 +72,6 @@ public:
     uint16 mScoreShots = 0;
     BBitmap* mScoreBitmap = nullptr;
     BView* mScoreView = nullptr;
+    // Where the playfield may differ from the background; engine thread.
+    CDirtyRects mDirty;
 };

@@ -75,26 +75,96 @@ void copyMasked(const uint8* src, long w, long h, uint8* dst, unsigned long stri
     }
 }
 
-void copyOpaque(const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
+void copyRows(const uint8* src, unsigned long srcStride, long w, long h, uint8* dst,
+              unsigned long stride) {
     for (long r = 0; r < h; ++r) {
         std::memcpy(dst, src, static_cast<size_t>(w));
-        src += w;
+        src += srcStride;
         dst += stride;
     }
 }
 
+void copyOpaque(const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
+    copyRows(src, static_cast<unsigned long>(w), w, h, dst, stride);
+}
+
+// The restore's rows are a sprite wide: sixteen bytes a move, the last move
+// overlapping the one before it, costs less than a call of memcpy a row.
+void restoreRows(const uint8* src, unsigned long srcStride, long w, long h, uint8* dst,
+                 unsigned long stride) {
+    constexpr long kChunk = sizeof(Pixels16);
+    if (w < kChunk) {
+        copyRows(src, srcStride, w, h, dst, stride);
+        return;
+    }
+    for (long r = 0; r < h; ++r) {
+        for (long c = 0; c + kChunk <= w; c += kChunk) std::memcpy(dst + c, src + c, kChunk);
+        if (w % kChunk != 0) std::memcpy(dst + w - kChunk, src + w - kChunk, kChunk);
+        src += srcStride;
+        dst += stride;
+    }
+}
+
+// The whole background: the current build copies it as `blitSpriteFull`
+// does, the legacy build as `blitSpriteNoMask` at (0, 0).
+void copyWhole(const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
+#if ZORBALT_LEGACY
+    copyOpaque(src, w, h, dst, stride);
+#else
+    if (stride == static_cast<unsigned long>(w)) {
+        std::memcpy(dst, src, static_cast<size_t>(w) * static_cast<size_t>(h));
+    } else {
+        copyOpaque(src, w, h, dst, stride);
+    }
+#endif
+}
+
+Target bufferTarget(const CVideo& video, unsigned long buffer) {
+    return {video.mBits[buffer], video.mBytesPerRow[buffer], video.mBitsLength[buffer]};
+}
+
 // A blit into output buffer `buffer`: copy(src, w, h, dst, stride) runs under
-// the buffer's lock when the sprite exists and fits the buffer.
+// the buffer's lock when the sprite exists and fits the buffer. What it
+// writes into the playfield is noted for the next clear.
 template <class Copy>
-void blitToBuffer(const CVideo& video, long x, long y, unsigned long sprite, unsigned long buffer,
+void blitToBuffer(CVideo& video, long x, long y, unsigned long sprite, unsigned long buffer,
                   Copy copy) {
     const uint8* src = video.spriteImage(sprite);
     if (src == nullptr || buffer > 1) return;
     const SbSprite& s = video.mSprites[sprite];
-    const Target t{video.mBits[buffer], video.mBytesPerRow[buffer], video.mBitsLength[buffer]};
+    const Target t = bufferTarget(video, buffer);
     if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    if (buffer == 0) video.mDirty.add(x, y, s.mWidth, s.mHeight);
     BufferLock lock(video, buffer);
     copy(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
+}
+
+// clearScreen(1): the same bytes as copying the whole background, but only
+// where something was drawn since the last clear when that is known. The
+// set is read once, so the copy and what is noted agree.
+void restorePlayfield(CVideo& video) {
+    const unsigned long full = static_cast<unsigned long>(video.mFullFondIndex);
+    const uint8* fond = video.spriteImage(full);
+    if (fond == nullptr) return;
+    const SbSprite& f = video.mSprites[full];
+    const Target t = bufferTarget(video, 0);
+    if (!fits(t, 0, 0, f.mWidth, f.mHeight)) {
+        video.mDirty.forget();  // the full copy is skipped too
+        return;
+    }
+    const CDirtyRects::Pair pair{t.bits, video.mBitsLength[0], video.mBytesPerRow[0], fond,
+                                 f.mWidth, f.mHeight};
+    const unsigned long fondStride = static_cast<unsigned long>(f.mWidth);
+    BufferLock lock(video, 0);
+    if (video.mDirty.knows(pair)) {
+        for (const CDirtyRects::Rect& r : video.mDirty) {
+            restoreRows(fond + r.y * fondStride + r.x, fondStride, r.w, r.h,
+                        t.bits + r.y * t.stride + r.x, t.stride);
+        }
+    } else {
+        copyWhole(fond, f.mWidth, f.mHeight, t.bits, t.stride);
+    }
+    video.mDirty.restored(pair);
 }
 
 }  // namespace
@@ -118,14 +188,7 @@ void CVideo::blitSpriteNoMask(long x, long y, unsigned long sprite, unsigned lon
 
 #if !ZORBALT_LEGACY
 void CVideo::blitSpriteFull(unsigned long sprite, unsigned long buffer) {
-    blitToBuffer(*this, 0, 0, sprite, buffer,
-                 [](const uint8* src, long w, long h, uint8* dst, unsigned long stride) {
-                     if (stride == static_cast<unsigned long>(w)) {
-                         std::memcpy(dst, src, static_cast<size_t>(w) * static_cast<size_t>(h));
-                     } else {
-                         copyOpaque(src, w, h, dst, stride);
-                     }
-                 });
+    blitToBuffer(*this, 0, 0, sprite, buffer, copyWhole);
 }
 #endif
 
@@ -140,17 +203,12 @@ void CVideo::blitSpriteFond(long x, long y, unsigned long sprite) {
     const unsigned long stride = static_cast<unsigned long>(f.mWidth);
     Target t{fond, stride, stride * static_cast<unsigned long>(f.mHeight)};
     if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
+    mDirty.add(x, y, s.mWidth, s.mHeight);  // the playfield there is out of date now
     copyMasked(src, s.mWidth, s.mHeight, fond + y * stride + x, stride);
 }
 
 void CVideo::clearScreen(unsigned long which) {
-    if ((which & 1) != 0 && mFullFondIndex >= 0) {
-#if ZORBALT_LEGACY
-        blitSpriteNoMask(0, 0, static_cast<unsigned long>(mFullFondIndex), 0);
-#else
-        blitSpriteFull(static_cast<unsigned long>(mFullFondIndex), 0);
-#endif
-    }
+    if ((which & 1) != 0 && mFullFondIndex >= 0) restorePlayfield(*this);
     if ((which & 2) != 0 && mBits[1] != nullptr) {
         BufferLock lock(*this, 1);
         std::memset(mBits[1], 0, mBitsLength[1]);

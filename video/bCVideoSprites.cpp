@@ -215,6 +215,7 @@ void CVideo::createFullFond(long sprite, long fond) {
     if (mSprites == nullptr || sprite < 0 || fond < 0 || sprite >= mSpriteMax || fond >= mSpriteMax) {
         return;
     }
+    mDirty.forget();  // a new background image
     SbSprite& full = mSprites[sprite];
     const SbSprite& source = mSprites[fond];
     full.mWidth = 1280;

@@ -1,5 +1,5 @@
 // Run by hand: the work of one frame, and the steadiness of the frame clock.
-//   engine_bench [frame|paced|clock] [seconds]
+//   engine_bench [frame|paced|clock] [seconds] [crowd size, paced only; 200]
 // Frame: the weapon step and oneFrame over the real composer (generated
 // pictures, a window on SDL's dummy driver), 200 nerds with corpses sliding
 // and the aim mark shown, without the frame wait. Paced: the same frames
@@ -54,10 +54,10 @@ Summary timeEach(int runs, F&& work) {
 
 void print(const char* what, Summary s) { std::printf("%-44s median %8.1f us   p99 %8.1f us\n", what, s.median, s.p99); }
 
-// 150 walkers and 50 fresh corpses that slide for 12 frames.
+// Three walkers in four, the rest fresh corpses that slide for 12 frames.
 void layOut(TestMoteur& engine, int round) {
     seedBoth(unsigned(1000 + round));
-    for (uint32 i = 0; i < 200; ++i) {
+    for (uint32 i = 0; i < engine.mNerdCount; ++i) {
         SNerd& n = engine.nerd(i);
         n = TestMoteur::living(int32(engine.rand_double(1248, 0)), int32(engine.rand_double(688, 0)),
                                engine.rand_double(8, 0), engine.rand_double(6.283185308, 0));
@@ -67,7 +67,7 @@ void layOut(TestMoteur& engine, int round) {
             n.mCorpse = int32(i % 3);
         }
     }
-    engine.mNerdsLeft = 150;
+    engine.mNerdsLeft = engine.mNerdCount - (engine.mNerdCount + 3) / 4;
 }
 
 // The thread's own CPU time, beside the wall time: on a loaded machine the
@@ -92,8 +92,8 @@ void prepareFrames(TestMoteur& engine) {
     }
 }
 
-void benchPaced(int seconds) {
-    TestMoteur engine(200);
+void benchPaced(int seconds, uint32 crowd) {
+    TestMoteur engine(crowd);
     prepareFrames(engine);
     std::vector<double> wall, cpu;
     for (int i = 0, round = 0; i < seconds * 25; ++i) {
@@ -197,7 +197,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "frame" || mode == "all") benchFrame();
-    if (mode == "paced" || mode == "all") benchPaced(seconds);
+    const int crowd = argc > 3 ? std::atoi(argv[3]) : 200;
+    if (crowd < 1 || crowd > 200) {
+        std::printf("the crowd is 1 to 200 nerds\n");
+        return 2;
+    }
+    if (mode == "paced" || mode == "all") benchPaced(seconds, uint32(crowd));
     if (mode == "clock" || mode == "all") benchClock(seconds);
     delete gVideo;
     gVideo = nullptr;

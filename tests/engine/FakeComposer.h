@@ -53,7 +53,10 @@ public:
     int background(int32 x, int32 y) const {
         return int(mVideo.mSprites[kFullFond].mImage[0][size_t(y) * 1280 + size_t(x)]) - 1;
     }
-    void clearPlayfield() { std::fill(mPlayfield.begin(), mPlayfield.end(), uint8(0)); }
+    void clearPlayfield() {
+        std::fill(mPlayfield.begin(), mPlayfield.end(), uint8(0));
+        mVideo.forgetPlayfield();
+    }
     CVideo& video() { return mVideo; }
 
 private:

@@ -48,6 +48,7 @@ protected:
         video.mBits[n] = buffer.data();
         video.mBitsLength[n] = static_cast<uint32>(buffer.size());
         video.mBytesPerRow[n] = static_cast<uint32>(stride);
+        if (n == 0) video.forgetPlayfield();  // refilled behind the composer's back
     }
     uint8_t at0(int x, int y) const { return buffer0[y * kStride0 + x]; }
     const uint8_t* fond() const { return video.mSprites[kFullFond].mImage[0]; }
