@@ -47,15 +47,21 @@ bool fits(const Target& t, long x, long y, long w, long h) {
 
 // Sixteen pixels at a time: r = s | (d & (s == 0)) keeps the target where the
 // sprite is 0. Applying it twice gives the same bytes, so a row's last chunk
-// may overlap the one before it instead of falling back to single bytes.
+// may overlap the one before it instead of falling back to single bytes. That
+// chunk is read before the row is written: read after, it would wait on the
+// store it overlaps (a 24-pixel nerd's every row).
 typedef uint8 Pixels16 __attribute__((vector_size(16)));
 
-inline void maskChunk(const uint8* src, uint8* dst) {
+inline Pixels16 maskedChunk(const uint8* src, const uint8* dst) {
     Pixels16 s, d;
     std::memcpy(&s, src, sizeof s);
     std::memcpy(&d, dst, sizeof d);
     const Pixels16 keep = reinterpret_cast<Pixels16>(s == 0);
-    d = s | (d & keep);
+    return s | (d & keep);
+}
+
+inline void maskChunk(const uint8* src, uint8* dst) {
+    const Pixels16 d = maskedChunk(src, dst);
     std::memcpy(dst, &d, sizeof d);
 }
 
@@ -63,8 +69,11 @@ void copyMasked(const uint8* src, long w, long h, uint8* dst, unsigned long stri
     constexpr long kChunk = sizeof(Pixels16);
     for (long r = 0; r < h; ++r) {
         if (w >= kChunk) {
+            const bool ragged = w % kChunk != 0;
+            Pixels16 last{};
+            if (ragged) last = maskedChunk(src + w - kChunk, dst + w - kChunk);
             for (long c = 0; c + kChunk <= w; c += kChunk) maskChunk(src + c, dst + c);
-            if (w % kChunk != 0) maskChunk(src + w - kChunk, dst + w - kChunk);
+            if (ragged) std::memcpy(dst + w - kChunk, &last, sizeof last);
         } else {
             for (long c = 0; c < w; ++c) {
                 if (src[c] != 0) dst[c] = src[c];
