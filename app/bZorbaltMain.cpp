@@ -55,7 +55,7 @@ int zorbaltMain(int argc, char** argv) {
             break;
     }
     fillPortSettings(line.choices);
-    zorbalt::platform::sdl::StartDesktopEarly();
+    const zorbalt::platform::sdl::EarlyDesktop desktop;
     CReplaySession replay(line.replay);
     if (!replay.prepare()) return CReplaySession::kBadReplay;
     return zorbaltMain(&replay);

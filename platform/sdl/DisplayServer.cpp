@@ -161,6 +161,11 @@ void DisplayServer::Begin() {
     BeginLocked();
 }
 
+void DisplayServer::WaitStarted() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    mChanged.wait(lock, [this] { return mState != State::kStarting; });
+}
+
 bool DisplayServer::Start(std::string* reason) {
     std::unique_lock<std::mutex> lock(mMutex);
     BeginLocked();

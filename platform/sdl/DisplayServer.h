@@ -36,6 +36,8 @@ public:
     bool Start(std::string* reason);
     // The same without waiting: video gets ready while the caller goes on.
     void Begin();
+    // Waits for a start that Begin made to finish, whatever its outcome.
+    void WaitStarted();
 
     struct WindowSetup {
         std::string title;

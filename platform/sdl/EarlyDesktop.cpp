@@ -7,7 +7,7 @@
 
 namespace zorbalt::platform::sdl {
 
-void StartDesktopEarly() {
+EarlyDesktop::EarlyDesktop() {
     // The game reads single keys and never composed text, but Xlib would
     // parse the locale's whole compose table (thousands of lines, the
     // largest part of reaching the desktop) when SDL opens its input
@@ -16,6 +16,10 @@ void StartDesktopEarly() {
     setenv("XCOMPOSEFILE", "/dev/null", 0);
     DisplayServer::Instance().Begin();
     TextRenderer::Instance().OpenSoon();
+}
+
+EarlyDesktop::~EarlyDesktop() {
+    DisplayServer::Instance().WaitStarted();
 }
 
 }  // namespace zorbalt::platform::sdl

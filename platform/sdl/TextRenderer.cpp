@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -69,16 +70,26 @@ bool TextRenderer::OpenLocked() {
     return true;
 }
 
+// Detached, so that an exit that runs no handlers (a second quit signal)
+// leaves no thread unjoined; an ordinary exit waits until fontconfig and
+// FreeType are done, as they must not run under the process's teardown.
 void TextRenderer::OpenSoon() {
     std::lock_guard<std::mutex> guard(mMutex);
-    if (mTried || mOpener.joinable()) return;
-    mOpener = std::thread([this] {
+    if (mTried || mOpening) return;
+    mOpening = true;
+    std::thread([this] {
         pthread_setname_np(pthread_self(), "zorbalt-font");
-        Ready();
-    });
+        {
+            std::lock_guard<std::mutex> opening(mMutex);
+            OpenLocked();
+            mOpening = false;
+        }
+        mOpened.notify_all();
+    }).detach();
     std::atexit([] {
         TextRenderer& renderer = Instance();
-        if (renderer.mOpener.joinable()) renderer.mOpener.join();
+        std::unique_lock<std::mutex> lock(renderer.mMutex);
+        renderer.mOpened.wait(lock, [&] { return !renderer.mOpening; });
     });
 }
 

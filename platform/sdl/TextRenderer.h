@@ -7,7 +7,7 @@
 
 #include <mutex>
 #include <string>
-#include <thread>
+#include <condition_variable>
 
 #include "platform/interface/InterfaceDefs.h"
 
@@ -23,7 +23,7 @@ public:
     // measures as its byte count times a nominal width.
     bool Ready();
     // Finds and opens the font on a thread of its own, so that the first
-    // text drawn need not wait for fontconfig; joined at exit.
+    // text drawn need not wait for fontconfig; exit waits for it to finish.
     void OpenSoon();
     int32 LineHeight();
     int32 Width(const std::string& text);
@@ -36,7 +36,8 @@ private:
     bool OpenLocked();
 
     std::mutex mMutex;
-    std::thread mOpener;
+    std::condition_variable mOpened;
+    bool mOpening = false;  // the opener thread has not finished
     bool mTried = false;
     TTF_Font* mFont = nullptr;
     int32 mLineHeight = 15;
