@@ -4,6 +4,13 @@
 // See docs/bench-display.md.
 //
 //   desktop_bench PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]...
+//                 [--against REFERENCE]
+//
+// With --against, each run of PROGRAM is paired with one of REFERENCE taken
+// right before or after it (the order alternates), and the report adds the
+// differences pair by pair. The CPU figures here move with the state of the
+// machine more than with most changes; two runs a minute apart share that
+// state, so their difference is the steadier measure.
 #include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
@@ -223,11 +230,55 @@ void Report(const std::string& screen, const std::vector<RunResult>& runs) {
     ThreadTable("no input", runs, &RunResult::stillThreads);
 }
 
+// PROGRAM minus REFERENCE, one value a pair: min, median, max.
+void PairRow(const char* what, const std::vector<double>& program, const std::vector<double>& reference) {
+    std::vector<double> differences;
+    for (size_t i = 0; i < program.size() && i < reference.size(); ++i) differences.push_back(program[i] - reference[i]);
+    if (differences.empty()) return;
+    std::sort(differences.begin(), differences.end());
+    std::printf("| %s | %+.2f | %+.2f | %+.2f |\n", what, differences.front(), differences[differences.size() / 2],
+                differences.back());
+}
+
+double ThreadCpu(const RunResult& run, const std::string& name) {
+    auto it = run.threads.find(name);
+    return it == run.threads.end() ? 0.0 : it->second.cpuPercent;
+}
+
+void PairReport(const std::string& screen, const std::vector<std::pair<RunResult, RunResult>>& pairs) {
+    if (pairs.empty()) return;
+    std::printf("\n%s, %zu pairs, PROGRAM minus REFERENCE (%% of a core)\n\n| measure | min | median | max |\n"
+                "|---|---|---|---|\n",
+                screen.c_str(), pairs.size());
+    std::vector<double> cpu[2], still[2];
+    std::map<std::string, std::vector<double>> threads[2];
+    for (const auto& [program, reference] : pairs) {
+        const RunResult* both[2] = {&program, &reference};
+        for (int side = 0; side < 2; ++side) {
+            cpu[side].push_back(both[side]->cpuPercent);
+            still[side].push_back(both[side]->stillCpuPercent);
+        }
+        std::map<std::string, bool> names;
+        for (const auto& run : both)
+            for (const auto& [name, load] : run->threads) names[name] = true;
+        for (const auto& [name, seen] : names)
+            for (int side = 0; side < 2; ++side) threads[side][name].push_back(ThreadCpu(*both[side], name));
+    }
+    PairRow("CPU, whole process, playing", cpu[0], cpu[1]);
+    PairRow("CPU, whole process, no input", still[0], still[1]);
+    for (const auto& [name, values] : threads[0]) {
+        const std::string what = name + " thread, playing";
+        PairRow(what.c_str(), values, threads[1][name]);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]...\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]... [--against REFERENCE]\n",
+                     argv[0]);
         return 2;
     }
     std::error_code ec;
@@ -239,13 +290,20 @@ int main(int argc, char** argv) {
     int runs = 3;
     double seconds = 30, still = 10;
     std::vector<std::string> screens;
+    fs::path reference;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (option == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
         else if (option == "--still") still = std::max(0.0, std::atof(argv[i + 1]));
         else if (option == "--screen") screens.push_back(argv[i + 1]);
-        else {
+        else if (option == "--against") {
+            reference = fs::absolute(argv[i + 1], ec);
+            if (ec || !fs::is_regular_file(reference)) {
+                std::fprintf(stderr, "no program at %s\n", argv[i + 1]);
+                return 2;
+            }
+        } else {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
             return 2;
         }
@@ -253,19 +311,43 @@ int main(int argc, char** argv) {
     if (screens.empty()) screens = {"1280x1024", "1920x1080"};
 
     std::printf("%s, %d runs of %.0f s per screen\n", program.c_str(), runs, seconds);
+    if (!reference.empty()) std::printf("against %s, in pairs\n", reference.c_str());
+    auto runLogged = [&](const fs::path& which, const std::string& screen, int i, const char* label,
+                         std::vector<RunResult>& into) {
+        RunResult r = RunOnce(which.string(), screen, seconds, still, i);
+        if (!r.ok) {
+            std::fprintf(stderr, "%s%s run %d: %s\n", label, screen.c_str(), i + 1, r.error.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "%s%s run %d: first frame %.0f ms, CPU %.1f%%, %.0f wake-ups/s, %.1f MB, exit %.1f ms\n",
+                     label, screen.c_str(), i + 1, r.firstFrameMs, r.cpuPercent, r.wakeups, r.rssMb, r.exitMs);
+        into.push_back(r);
+        return true;
+    };
     for (const auto& screen : screens) {
-        std::vector<RunResult> results;
+        std::vector<RunResult> results, references;
+        std::vector<std::pair<RunResult, RunResult>> pairs;
         for (int i = 0; i < runs; ++i) {
-            RunResult r = RunOnce(program.string(), screen, seconds, still, i);
-            if (!r.ok) {
-                std::fprintf(stderr, "%s run %d: %s\n", screen.c_str(), i + 1, r.error.c_str());
+            if (reference.empty()) {
+                runLogged(program, screen, i, "", results);
                 continue;
             }
-            std::fprintf(stderr, "%s run %d: first frame %.0f ms, CPU %.1f%%, %.0f wake-ups/s, %.1f MB, exit %.1f ms\n",
-                         screen.c_str(), i + 1, r.firstFrameMs, r.cpuPercent, r.wakeups, r.rssMb, r.exitMs);
-            results.push_back(r);
+            // Which goes first alternates, so that neither always meets the
+            // machine as the other left it.
+            bool ok = true;
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool programTurn = (turn == 0) == (i % 2 == 0);
+                ok = runLogged(programTurn ? program : reference, screen, i, programTurn ? "" : "reference ",
+                               programTurn ? results : references) && ok;
+            }
+            if (ok) pairs.emplace_back(results.back(), references.back());
         }
         Report(screen, results);
+        if (!reference.empty()) {
+            std::printf("\nreference:\n");
+            Report(screen, references);
+            PairReport(screen, pairs);
+        }
     }
     return 0;
 }
