@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,10 +259,10 @@ void PairReport(const std::string& screen, const std::vector<std::pair<RunResult
             cpu[side].push_back(both[side]->cpuPercent);
             still[side].push_back(both[side]->stillCpuPercent);
         }
-        std::map<std::string, bool> names;
+        std::set<std::string> names;
         for (const auto& run : both)
-            for (const auto& [name, load] : run->threads) names[name] = true;
-        for (const auto& [name, seen] : names)
+            for (const auto& [name, load] : run->threads) names.insert(name);
+        for (const auto& name : names)
             for (int side = 0; side < 2; ++side) threads[side][name].push_back(ThreadCpu(*both[side], name));
     }
     PairRow("CPU, whole process, playing", cpu[0], cpu[1]);
