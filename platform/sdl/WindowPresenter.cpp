@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/interface/SystemColorMap.h"
 #include "platform/interface/WindowCanvas.h"
@@ -26,6 +31,33 @@ bool TakeBand(const uint8* from, uint8* shown, size_t bytes) {
     std::memcpy(shown, now, 32);
     return true;
 }
+
+#if defined(__SSE2__)
+bool Aligned(const uint8* at) { return (reinterpret_cast<uintptr_t>(at) & 15) == 0; }
+
+// The surface is read next by the X server, not by us: streaming stores
+// skip reading each line into our cache before it is overwritten.
+void StreamRow1(const uint8* src, int32 count, uint32* dst, const uint32* lut) {
+    int32 x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i v = _mm_setr_epi32(int(lut[src[x]]), int(lut[src[x + 1]]), int(lut[src[x + 2]]),
+                                         int(lut[src[x + 3]]));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x), v);
+    }
+    for (; x < count; ++x) dst[x] = lut[src[x]];
+}
+
+void StreamRows2(const uint8* src, int32 count, uint32* top, uint32* bottom, const uint32* lut) {
+    int32 x = 0;
+    for (; x + 2 <= count; x += 2) {
+        const int a = int(lut[src[x]]), b = int(lut[src[x + 1]]);
+        const __m128i v = _mm_setr_epi32(a, a, b, b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(top + 2 * x), v);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(bottom + 2 * x), v);
+    }
+    for (; x < count; ++x) top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = lut[src[x]];
+}
+#endif
 }  // namespace
 
 WindowPresenter::WindowPresenter(SDL_Window* window, int32 width, int32 height)
@@ -115,6 +147,18 @@ void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
         const uint8* src = mShown.data() + size_t(y) * size_t(mWidth);
         uint8* first = base + size_t(mPlacement.top + y * scale) * size_t(surface->pitch) +
                        size_t(mPlacement.left + x0 * scale) * size_t(bytes);
+#if defined(__SSE2__)
+        if (bytes == 4 && scale <= 2 && Aligned(first) && (scale == 1 || Aligned(first + surface->pitch))) {
+            auto* dst = reinterpret_cast<uint32*>(first);
+            if (scale == 1) {
+                StreamRow1(src + x0, x1 - x0, dst, mLut);
+            } else {
+                StreamRows2(src + x0, x1 - x0, dst, reinterpret_cast<uint32*>(first + surface->pitch), mLut);
+            }
+            mStreamed = true;
+            continue;
+        }
+#endif
         if (bytes == 4 && scale == 1) {
             auto* dst = reinterpret_cast<uint32*>(first);
             for (int32 x = x0; x < x1; ++x) *dst++ = mLut[src[x]];
@@ -168,6 +212,11 @@ bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
     mRects.clear();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     for (const Span& span : mSpans) Convert(surface, span);
+#if defined(__SSE2__)
+    // The streamed lines must be in memory before the X server is told to read them.
+    if (mStreamed) _mm_sfence();
+    mStreamed = false;
+#endif
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     // The desktop lost the window's pixels, or never had the black around them.
     if (exposed || fresh) return SDL_UpdateWindowSurface(mWindow) == 0;

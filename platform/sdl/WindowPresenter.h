@@ -61,6 +61,7 @@ private:
     std::vector<int32> mRunStart; // per band, the first row of its open run of changes
     std::vector<SDL_Rect> mRects;
     bool mValid = false;
+    bool mStreamed = false;       // streaming stores waiting for their fence
 };
 
 }  // namespace zorbalt::platform::sdl

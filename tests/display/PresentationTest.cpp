@@ -1,6 +1,7 @@
 // What the desktop is given for a window: the content through the colour
 // map at a whole-number scale, only the changes sent after the first
 // picture, and full screen with the content centred on black.
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,10 +55,13 @@ TEST(ContentPlacementTest, LargestWholeScaleCentredAndPointsMappedBack) {
 // A window whose one view shows a bitmap the test paints.
 class PresentationTest : public ::testing::Test {
 protected:
-    static constexpr int32 kWidth = 100, kHeight = 60;
+    // A width that is no multiple of the bands or of the pixels converted together.
+    static constexpr int32 kWidth = 102, kHeight = 60;
+
+    virtual int32 Scale() const { return 3; }
 
     void SetUp() override {
-        portSettings().scale.store(3);
+        portSettings().scale.store(Scale());
         window = new zorbalt_test::RecordingWindow(BRect(10, 10, 10 + kWidth - 1, 10 + kHeight - 1));
         portSettings().scale.store(0);
         ASSERT_EQ(window->InitCheck(), B_OK);
@@ -78,7 +82,8 @@ protected:
         for (int32 y = top; y < bottom; ++y)
             for (int32 x = left; x < right; ++x) bitmap.at(size_t(y) * kWidth + size_t(x)) = colour(x, y);
         BBitmap picture(BRect(0, 0, kWidth - 1, kHeight - 1), B_CMAP8);
-        std::copy(bitmap.begin(), bitmap.end(), static_cast<uint8*>(picture.Bits()));
+        for (int32 y = 0; y < kHeight; ++y)
+            std::copy_n(bitmap.begin() + y * kWidth, kWidth, static_cast<uint8*>(picture.Bits()) + y * picture.BytesPerRow());
         window->Lock();
         view->DrawBitmap(&picture, picture.Bounds(), picture.Bounds());
         window->Unlock();
@@ -113,18 +118,26 @@ protected:
     zorbalt_test::RecordingView* view = nullptr;
 };
 
-TEST_F(PresentationTest, ChangedPixelsReachTheDesktopAtTheChosenScale) {
-    EXPECT_EQ(DisplayScale(window), 3);
-    ExpectPresented(3, 0, 0);
+class PresentationScaleTest : public PresentationTest, public ::testing::WithParamInterface<int32> {
+protected:
+    int32 Scale() const override { return GetParam(); }
+};
+
+TEST_P(PresentationScaleTest, ChangedPixelsReachTheDesktopAtTheChosenScale) {
+    const int32 scale = GetParam();
+    EXPECT_EQ(DisplayScale(window), scale);
+    ExpectPresented(scale, 0, 0);
     // Small changes far apart, at the edges and in one row only: each must
     // be sent, and nothing around them lost.
     Paint(0, 0, 1, 1, [](int32, int32) { return uint8(200); });
     Paint(kWidth - 3, 20, kWidth, 21, [](int32, int32) { return uint8(17); });
     Paint(40, kHeight - 1, 41, kHeight, [](int32, int32) { return uint8(99); });
-    ExpectPresented(3, 0, 0);
+    ExpectPresented(scale, 0, 0);
     Paint(0, 0, kWidth, kHeight, [](int32 x, int32 y) { return uint8((x + y) % 200 + 30); });
-    ExpectPresented(3, 0, 0);
+    ExpectPresented(scale, 0, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, PresentationScaleTest, ::testing::Values(1, 2, 3));
 
 TEST_F(PresentationTest, FullScreenCentresTheContentOnBlackAndComesBack) {
     ASSERT_FALSE(IsFullScreen(window));
