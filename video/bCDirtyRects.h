@@ -1,6 +1,7 @@
 // What of the playfield buffer may differ from the background since the
 // last clear: the rectangles blits wrote there and stamps into the
-// background, so that the next clear restores only those. Engine thread only.
+// background, so that the next clear restores only those. Only the part of
+// the buffer the view can show is kept up to date. Engine thread only.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,12 @@ class CDirtyRects {
 public:
     struct Rect {
         int32 x, y, w, h;
+        bool operator==(const Rect&) const = default;
     };
 
-    // A playfield buffer and the background image copied into it: a change
-    // of either (another bitmap, another graphics set) makes the rest void.
+    // A playfield buffer, the background image copied into it and the part
+    // of it copied (inside the background): a change of any (another
+    // bitmap, another graphics set, the view moved) makes the rest void.
     struct Pair {
         const uint8* bits;
         uint32 length;
@@ -22,17 +25,19 @@ public:
         const uint8* fond;
         int32 width;
         int32 height;
+        Rect part;
         bool operator==(const Pair&) const = default;
     };
 
-    // The buffer now equals the background over the background's size.
+    // The buffer now equals the background over the pair's part.
     void restored(const Pair& pair);
     // Nothing is known any more: the next clear copies everything.
     void forget() { mKnown = false; }
-    // True when the buffer differs from that background only in the rectangles.
+    // True when the buffer differs from that background over the part only
+    // in the rectangles.
     bool knows(const Pair& pair) const { return mKnown && mPair == pair; }
     // A write at that rectangle of the buffer or the background; clipped to
-    // the background, as the full copy covers only that much.
+    // the part, as the copy covers only that much.
     void add(long x, long y, long w, long h);
 
     const Rect* begin() const { return mRects; }

@@ -67,6 +67,12 @@ bool CVideo::init() {
     mBits[0] = bits;
     mBitsLength[0] = static_cast<uint32>(length);
     mBytesPerRow[0] = static_cast<uint32>(bytesPerRow);
+    if (mWindow->Lock()) {
+        const BRect view = mWindow->mEcran1->Bounds();
+        mWindow->Unlock();
+        mViewWidth = static_cast<int32>(view.Width()) + 1;
+        mViewHeight = static_cast<int32>(view.Height()) + 1;
+    }
     if (mWindow->mEcran2 == nullptr || !mWindow->mEcran2->getVideoBase(bits, length, bytesPerRow)) {
         return false;
     }

@@ -74,4 +74,16 @@ public:
     BView* mScoreView = nullptr;
     // Where the playfield may differ from the background; engine thread.
     CDirtyRects mDirty;
+    // The size of the view that shows the playfield (0: no view, and all of
+    // the playfield is kept). With one, clearScreen(1) restores and the
+    // blits draw only what the view can show before the next clear: its
+    // place at the clear, widened on every side by more than the 10 pixels
+    // the engine scrolls it in a frame.
+    int32 mViewWidth = 0;
+    int32 mViewHeight = 0;
+    static constexpr int32 kSeenMargin = 16;
+    // Set by each clearScreen(1); a blit into the playfield wholly outside
+    // it is skipped. Before the first clear, all of it.
+    bool mSeenKnown = false;
+    CDirtyRects::Rect mSeen{};
 };

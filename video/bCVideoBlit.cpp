@@ -1,6 +1,7 @@
 // The drawing operations the engine calls each frame, on its own thread.
 // Callers keep sprites inside their target; a blit that would still reach
 // past the buffer is skipped rather than write outside it.
+#include <algorithm>
 #include <cstring>
 
 #include "display/bCViewEcran.h"
@@ -132,6 +133,26 @@ Target bufferTarget(const CVideo& video, unsigned long buffer) {
     return {video.mBits[buffer], video.mBytesPerRow[buffer], video.mBitsLength[buffer]};
 }
 
+// The part of the background the view can show before the next clear: all
+// of it without a view.
+CDirtyRects::Rect seenPart(const CVideo& video, int32 width, int32 height) {
+    if (video.mViewWidth <= 0 || video.mViewHeight <= 0) return {0, 0, width, height};
+    const long margin = CVideo::kSeenMargin;
+    const long left = std::max(0L, long(video.mScrollX) - margin);
+    const long top = std::max(0L, long(video.mScrollY) - margin);
+    const long right = std::min(long(width), long(video.mScrollX) + video.mViewWidth + margin);
+    const long bottom = std::min(long(height), long(video.mScrollY) + video.mViewHeight + margin);
+    if (left >= right || top >= bottom) return {0, 0, 0, 0};
+    return {int32(left), int32(top), int32(right - left), int32(bottom - top)};
+}
+
+// False for a playfield blit that the view cannot show before the next clear.
+bool mayBeSeen(const CVideo& video, long x, long y, long w, long h) {
+    if (!video.mSeenKnown) return true;
+    const CDirtyRects::Rect& r = video.mSeen;
+    return x < r.x + r.w && y < r.y + r.h && x + w > r.x && y + h > r.y;
+}
+
 // A blit into output buffer `buffer`: copy(src, w, h, dst, stride) runs under
 // the buffer's lock when the sprite exists and fits the buffer. What it
 // writes into the playfield is noted for the next clear.
@@ -143,15 +164,20 @@ void blitToBuffer(CVideo& video, long x, long y, unsigned long sprite, unsigned 
     const SbSprite& s = video.mSprites[sprite];
     const Target t = bufferTarget(video, buffer);
     if (!fits(t, x, y, s.mWidth, s.mHeight)) return;
-    if (buffer == 0) video.mDirty.add(x, y, s.mWidth, s.mHeight);
+    if (buffer == 0) {
+        if (!mayBeSeen(video, x, y, s.mWidth, s.mHeight)) return;
+        video.mDirty.add(x, y, s.mWidth, s.mHeight);
+    }
     BufferLock lock(video, buffer);
     copy(src, s.mWidth, s.mHeight, t.bits + y * t.stride + x, t.stride);
 }
 
-// clearScreen(1): the same bytes as copying the whole background, but only
-// where something was drawn since the last clear when that is known. The
-// set is read once, so the copy and what is noted agree.
+// clearScreen(1): the same bytes as copying the whole background, where the
+// view can show them, but only where something was drawn since the last
+// clear when that is known. The set is read once, so the copy and what is
+// noted agree.
 void restorePlayfield(CVideo& video) {
+    video.mSeenKnown = false;
     const unsigned long full = static_cast<unsigned long>(video.mFullFondIndex);
     const uint8* fond = video.spriteImage(full);
     if (fond == nullptr) return;
@@ -161,8 +187,9 @@ void restorePlayfield(CVideo& video) {
         video.mDirty.forget();  // the full copy is skipped too
         return;
     }
+    const CDirtyRects::Rect part = seenPart(video, f.mWidth, f.mHeight);
     const CDirtyRects::Pair pair{t.bits, video.mBitsLength[0], video.mBytesPerRow[0], fond,
-                                 f.mWidth, f.mHeight};
+                                 f.mWidth, f.mHeight, part};
     const unsigned long fondStride = static_cast<unsigned long>(f.mWidth);
     BufferLock lock(video, 0);
     if (video.mDirty.knows(pair)) {
@@ -170,9 +197,14 @@ void restorePlayfield(CVideo& video) {
             restoreRows(fond + r.y * fondStride + r.x, fondStride, r.w, r.h,
                         t.bits + r.y * t.stride + r.x, t.stride);
         }
-    } else {
+    } else if (part == CDirtyRects::Rect{0, 0, f.mWidth, f.mHeight}) {
         copyWhole(fond, f.mWidth, f.mHeight, t.bits, t.stride);
+    } else if (part.w > 0) {
+        copyRows(fond + part.y * fondStride + part.x, fondStride, part.w, part.h,
+                 t.bits + part.y * t.stride + part.x, t.stride);
     }
+    video.mSeen = part;
+    video.mSeenKnown = video.mViewWidth > 0 && video.mViewHeight > 0;
     video.mDirty.restored(pair);
 }
 

@@ -173,4 +173,62 @@ TEST_F(ClearScreenRestore, AWalkingCrowdIsRestoredExactlyEveryFrame) {
     }
 }
 
+// With a view, only what it can show is kept up to date. Wherever it can
+// show the playfield, after each clear and the crowd's blits and after a
+// scroll of up to ten pixels each way, the bytes are those of the whole
+// background copied and every sprite drawn.
+TEST_F(ClearScreenRestore, WithAViewWhatItCanShowIsExact) {
+    constexpr int kViewW = 200, kViewH = 100, kFrames = 140;
+    // The view's path: runs of frames at rest (the rectangles are
+    // restored), then steps of ten pixels to both ends of both axes.
+    std::vector<std::pair<long, long>> path{{0, 0}};
+    for (int f = 1; f <= kFrames; ++f) {
+        auto [x, y] = path.back();
+        if (f % 8 >= 3) {
+            const int phaseX = (f / 50) % 2, phaseY = (f / 30) % 2;
+            x = std::clamp(x + (phaseX == 0 ? 10L : -10L), 0L, long(kW - kViewW));
+            y = std::clamp(y + (phaseY == 0 ? 10L : -10L), 0L, long(kH - kViewH));
+        }
+        path.emplace_back(x, y);
+    }
+    auto viewAt = [&](long sx, long sy) {
+        std::vector<uint8> shown;
+        for (long y = sy; y < sy + kViewH; ++y) shown.insert(shown.end(), bits() + at(int(sx), int(y)), bits() + at(int(sx + kViewW), int(y)));
+        return shown;
+    };
+    uint8* fond = video.mSprites[kFullFond].mImage[0];
+    const std::vector<uint8> cleanFond(fond, fond + kW * kH);
+    auto play = [&](int32 viewWidth, int32 viewHeight) {
+        std::copy(cleanFond.begin(), cleanFond.end(), fond);  // without the last run's stamps
+        bufferA.assign(bufferA.size(), 7);
+        video.forgetPlayfield();
+        video.mViewWidth = viewWidth;
+        video.mViewHeight = viewHeight;
+        std::vector<std::vector<uint8>> shown;
+        for (int f = 0; f < kFrames; ++f) {
+            video.setScroll(path[f].first, path[f].second);
+            video.clearScreen(1);
+            for (int i = 0; i < 40; ++i) {
+                const long x = (i * 71 + f * 3) % (kW - 7), y = (i * 29 + f) % (kH - 5);
+                video.blitSpriteMask(x, y, i % 2 == 0 ? kPattern : kBlock, 0);
+            }
+            if (f % 11 == 5) video.blitSpriteFond((f * 37) % (kW - 8), (f * 13) % (kH - 6), kPattern);
+            shown.push_back(viewAt(path[f].first, path[f].second));
+            shown.push_back(viewAt(path[f + 1].first, path[f + 1].second));
+        }
+        shown.emplace_back(bits(), bits() + length());  // the whole playfield last
+        return shown;
+    };
+    auto expected = play(0, 0);
+    auto got = play(kViewW, kViewH);
+    // Far from the view it was neither restored nor drawn.
+    EXPECT_NE(got.back(), expected.back());
+    got.pop_back();
+    expected.pop_back();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i], expected[i]) << "frame " << i / 2 << (i % 2 == 0 ? ", as drawn" : ", after the scroll");
+    }
+}
+
 }  // namespace
