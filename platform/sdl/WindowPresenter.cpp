@@ -33,29 +33,20 @@ bool TakeBand(const uint8* from, uint8* shown, size_t bytes) {
 }
 
 #if defined(__SSE2__)
-bool Aligned(const uint8* at) { return (reinterpret_cast<uintptr_t>(at) & 15) == 0; }
-
-// The surface is read next by the X server, not by us: streaming stores
-// skip reading each line into our cache before it is overwritten.
-void StreamRow1(const uint8* src, int32 count, uint32* dst, const uint32* lut) {
-    int32 x = 0;
-    for (; x + 4 <= count; x += 4) {
-        const __m128i v = _mm_setr_epi32(int(lut[src[x]]), int(lut[src[x + 1]]), int(lut[src[x + 2]]),
-                                         int(lut[src[x + 3]]));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x), v);
+// One row of the surface at x1 (shift 0) or x2 (shift 1), `pixels` of its
+// pixels from src. The surface is read next by the X server, not by us:
+// streaming stores skip reading each line into our cache before it is
+// overwritten. A row that starts or ends off a 16-byte boundary (an odd
+// width) has its first and last pixels stored plainly.
+void StreamRow(const uint8* src, int32 pixels, int shift, uint32* dst, const uint32* lut) {
+    auto at = [&](int32 o) { return lut[src[o >> shift]]; };
+    int32 o = 0;
+    for (; o < pixels && (reinterpret_cast<uintptr_t>(dst + o) & 15) != 0; ++o) dst[o] = at(o);
+    for (; o + 4 <= pixels; o += 4) {
+        const __m128i v = _mm_setr_epi32(int(at(o)), int(at(o + 1)), int(at(o + 2)), int(at(o + 3)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + o), v);
     }
-    for (; x < count; ++x) dst[x] = lut[src[x]];
-}
-
-void StreamRows2(const uint8* src, int32 count, uint32* top, uint32* bottom, const uint32* lut) {
-    int32 x = 0;
-    for (; x + 2 <= count; x += 2) {
-        const int a = int(lut[src[x]]), b = int(lut[src[x + 1]]);
-        const __m128i v = _mm_setr_epi32(a, a, b, b);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(top + 2 * x), v);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(bottom + 2 * x), v);
-    }
-    for (; x < count; ++x) top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = lut[src[x]];
+    for (; o < pixels; ++o) dst[o] = at(o);
 }
 #endif
 }  // namespace
@@ -148,12 +139,10 @@ void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
         uint8* first = base + size_t(mPlacement.top + y * scale) * size_t(surface->pitch) +
                        size_t(mPlacement.left + x0 * scale) * size_t(bytes);
 #if defined(__SSE2__)
-        if (bytes == 4 && scale <= 2 && Aligned(first) && (scale == 1 || Aligned(first + surface->pitch))) {
-            auto* dst = reinterpret_cast<uint32*>(first);
-            if (scale == 1) {
-                StreamRow1(src + x0, x1 - x0, dst, mLut);
-            } else {
-                StreamRows2(src + x0, x1 - x0, dst, reinterpret_cast<uint32*>(first + surface->pitch), mLut);
+        if (bytes == 4 && scale <= 2) {
+            for (int32 i = 0; i < scale; ++i) {
+                StreamRow(src + x0, (x1 - x0) * scale, scale - 1,
+                          reinterpret_cast<uint32*>(first + size_t(i) * size_t(surface->pitch)), mLut);
             }
             mStreamed = true;
             continue;

@@ -55,8 +55,9 @@ TEST(ContentPlacementTest, LargestWholeScaleCentredAndPointsMappedBack) {
 // A window whose one view shows a bitmap the test paints.
 class PresentationTest : public ::testing::Test {
 protected:
-    // A width that is no multiple of the bands or of the pixels converted together.
-    static constexpr int32 kWidth = 102, kHeight = 60;
+    // An odd width: no multiple of the bands or of the pixels converted
+    // together, and surface rows that start off a 16-byte boundary.
+    static constexpr int32 kWidth = 101, kHeight = 60;
 
     virtual int32 Scale() const { return 3; }
 
