@@ -35,16 +35,21 @@ bool TakeBand(const uint8* from, uint8* shown, size_t bytes) {
 #if defined(__SSE2__)
 // One row of the surface at x1 (shift 0) or x2 (shift 1), `pixels` of its
 // pixels from src. The surface is read next by the X server, not by us:
-// streaming stores skip reading each line into our cache before it is
-// overwritten. A row that starts or ends off a 16-byte boundary (an odd
-// width) has its first and last pixels stored plainly.
-void StreamRow(const uint8* src, int32 pixels, int shift, uint32* dst, const uint32* lut) {
+// streaming stores skip reading each 64-byte line into our cache before it
+// is overwritten. A row is streamed only from a line boundary, and only in
+// whole lines: a line written partly plain and partly streamed costs more
+// than either, so rows off the boundaries (an odd width) are written plainly.
+void ConvertRow(const uint8* src, int32 pixels, int shift, uint32* dst, const uint32* lut) {
     auto at = [&](int32 o) { return lut[src[o >> shift]]; };
     int32 o = 0;
-    for (; o < pixels && (reinterpret_cast<uintptr_t>(dst + o) & 15) != 0; ++o) dst[o] = at(o);
-    for (; o + 4 <= pixels; o += 4) {
-        const __m128i v = _mm_setr_epi32(int(at(o)), int(at(o + 1)), int(at(o + 2)), int(at(o + 3)));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + o), v);
+    if ((reinterpret_cast<uintptr_t>(dst) & 63) == 0) {
+        for (; o + 16 <= pixels; o += 16) {
+            for (int32 i = 0; i < 16; i += 4) {
+                const __m128i v =
+                    _mm_setr_epi32(int(at(o + i)), int(at(o + i + 1)), int(at(o + i + 2)), int(at(o + i + 3)));
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + o + i), v);
+            }
+        }
     }
     for (; o < pixels; ++o) dst[o] = at(o);
 }
@@ -141,7 +146,7 @@ void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
 #if defined(__SSE2__)
         if (bytes == 4 && scale <= 2) {
             for (int32 i = 0; i < scale; ++i) {
-                StreamRow(src + x0, (x1 - x0) * scale, scale - 1,
+                ConvertRow(src + x0, (x1 - x0) * scale, scale - 1,
                           reinterpret_cast<uint32*>(first + size_t(i) * size_t(surface->pitch)), mLut);
             }
             mStreamed = true;
