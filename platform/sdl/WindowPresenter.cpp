@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdint>
 #include <mutex>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/interface/SystemColorMap.h"
 #include "platform/interface/WindowCanvas.h"
+#include "platform/sdl/PixelRows.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -32,28 +28,6 @@ bool TakeBand(const uint8* from, uint8* shown, size_t bytes) {
     return true;
 }
 
-#if defined(__SSE2__)
-// One row of the surface at x1 (shift 0) or x2 (shift 1), `pixels` of its
-// pixels from src. The surface is read next by the X server, not by us:
-// streaming stores skip reading each 64-byte line into our cache before it
-// is overwritten. A row is streamed only from a line boundary, and only in
-// whole lines: a line written partly plain and partly streamed costs more
-// than either, so rows off the boundaries (an odd width) are written plainly.
-void ConvertRow(const uint8* src, int32 pixels, int shift, uint32* dst, const uint32* lut) {
-    auto at = [&](int32 o) { return lut[src[o >> shift]]; };
-    int32 o = 0;
-    if ((reinterpret_cast<uintptr_t>(dst) & 63) == 0) {
-        for (; o + 16 <= pixels; o += 16) {
-            for (int32 i = 0; i < 16; i += 4) {
-                const __m128i v =
-                    _mm_setr_epi32(int(at(o + i)), int(at(o + i + 1)), int(at(o + i + 2)), int(at(o + i + 3)));
-                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + o + i), v);
-            }
-        }
-    }
-    for (; o < pixels; ++o) dst[o] = at(o);
-}
-#endif
 }  // namespace
 
 WindowPresenter::WindowPresenter(SDL_Window* window, int32 width, int32 height)
@@ -143,31 +117,14 @@ void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
         const uint8* src = mShown.data() + size_t(y) * size_t(mWidth);
         uint8* first = base + size_t(mPlacement.top + y * scale) * size_t(surface->pitch) +
                        size_t(mPlacement.left + x0 * scale) * size_t(bytes);
-#if defined(__SSE2__)
-        if (bytes == 4 && scale <= 2) {
-            for (int32 i = 0; i < scale; ++i) {
-                ConvertRow(src + x0, (x1 - x0) * scale, scale - 1,
-                          reinterpret_cast<uint32*>(first + size_t(i) * size_t(surface->pitch)), mLut);
-            }
-            mStreamed = true;
+        if (bytes == 4) {
+            if (ConvertPixels32(src + x0, x1 - x0, scale, first, size_t(surface->pitch), mLut)) mStreamed = true;
             continue;
         }
-#endif
-        if (bytes == 4 && scale == 1) {
-            auto* dst = reinterpret_cast<uint32*>(first);
-            for (int32 x = x0; x < x1; ++x) *dst++ = mLut[src[x]];
-        } else if (bytes == 4 && scale == 2) {
-            auto* dst = reinterpret_cast<uint32*>(first);
-            for (int32 x = x0; x < x1; ++x, dst += 2) dst[0] = dst[1] = mLut[src[x]];
-        } else if (bytes == 4) {
-            auto* dst = reinterpret_cast<uint32*>(first);
-            for (int32 x = x0; x < x1; ++x, dst += scale) std::fill_n(dst, scale, mLut[src[x]]);
-        } else {
-            uint8* dst = first;
-            for (int32 x = x0; x < x1; ++x) {
-                const uint32 value = mLut[src[x]];
-                for (int32 i = 0; i < scale; ++i, dst += bytes) std::memcpy(dst, &value, size_t(bytes));
-            }
+        uint8* dst = first;
+        for (int32 x = x0; x < x1; ++x) {
+            const uint32 value = mLut[src[x]];
+            for (int32 i = 0; i < scale; ++i, dst += bytes) std::memcpy(dst, &value, size_t(bytes));
         }
         for (int32 i = 1; i < scale; ++i) std::memcpy(first + size_t(i) * size_t(surface->pitch), first, rowBytes);
     }
@@ -206,11 +163,9 @@ bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
     mRects.clear();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     for (const Span& span : mSpans) Convert(surface, span);
-#if defined(__SSE2__)
     // The streamed lines must be in memory before the X server is told to read them.
-    if (mStreamed) _mm_sfence();
+    if (mStreamed) FenceStreamed();
     mStreamed = false;
-#endif
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     // The desktop lost the window's pixels, or never had the black around them.
     if (exposed || fresh) return SDL_UpdateWindowSurface(mWindow) == 0;

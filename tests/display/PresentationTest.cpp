@@ -56,7 +56,7 @@ TEST(ContentPlacementTest, LargestWholeScaleCentredAndPointsMappedBack) {
 class PresentationTest : public ::testing::Test {
 protected:
     // An odd width: no multiple of the bands or of the pixels converted
-    // together, and surface rows that start off a 16-byte boundary.
+    // together, and surface rows off the cache lines.
     static constexpr int32 kWidth = 101, kHeight = 60;
 
     virtual int32 Scale() const { return 3; }
@@ -84,7 +84,8 @@ protected:
             for (int32 x = left; x < right; ++x) bitmap.at(size_t(y) * kWidth + size_t(x)) = colour(x, y);
         BBitmap picture(BRect(0, 0, kWidth - 1, kHeight - 1), B_CMAP8);
         for (int32 y = 0; y < kHeight; ++y)
-            std::copy_n(bitmap.begin() + y * kWidth, kWidth, static_cast<uint8*>(picture.Bits()) + y * picture.BytesPerRow());
+            std::copy_n(bitmap.begin() + y * kWidth, kWidth,
+                        static_cast<uint8*>(picture.Bits()) + y * picture.BytesPerRow());
         window->Lock();
         view->DrawBitmap(&picture, picture.Bounds(), picture.Bounds());
         window->Unlock();

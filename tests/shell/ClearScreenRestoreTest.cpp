@@ -193,7 +193,8 @@ TEST_F(ClearScreenRestore, WithAViewWhatItCanShowIsExact) {
     }
     auto viewAt = [&](long sx, long sy) {
         std::vector<uint8> shown;
-        for (long y = sy; y < sy + kViewH; ++y) shown.insert(shown.end(), bits() + at(int(sx), int(y)), bits() + at(int(sx + kViewW), int(y)));
+        for (long y = sy; y < sy + kViewH; ++y)
+            shown.insert(shown.end(), bits() + at(int(sx), int(y)), bits() + at(int(sx + kViewW), int(y)));
         return shown;
     };
     uint8* fond = video.mSprites[kFullFond].mImage[0];
