@@ -15,6 +15,19 @@ namespace fs = std::filesystem;
 namespace zorbalt::e2e {
 namespace {
 
+// The trace without the one line the engine thread prints as it starts,
+// whose place among the application thread's lines is a race; that line
+// must still be there once.
+std::string AppThreadLines(std::string trace) {
+    const std::string engineLine = "CSound::start\n";
+    const size_t at = trace.find(engineLine);
+    EXPECT_NE(at, std::string::npos) << trace;
+    if (at == std::string::npos) return trace;
+    trace.erase(at, engineLine.size());
+    EXPECT_EQ(trace.find(engineLine), std::string::npos) << trace;
+    return trace;
+}
+
 class PackageE2E : public GameTest {
 protected:
     // Plays from start to Alt+Q; what it printed on standard output.
@@ -93,7 +106,7 @@ TEST_F(PackageE2E, BuildsValidatesUnpacksAndPlays) {
     const std::string packaged = playToQuit(mWorkDir, (usr / "games/zorbalt").string());
     ASSERT_NE(packaged.find("CApplication::run\n"), std::string::npos) << packaged;
     EXPECT_EQ(packaged.find("Error during initialization"), std::string::npos) << packaged;
-    EXPECT_EQ(playToQuit(ZORBALT_PROGRAM_DIR, "./zorbalt"), packaged);
+    EXPECT_EQ(AppThreadLines(playToQuit(ZORBALT_PROGRAM_DIR, "./zorbalt")), AppThreadLines(packaged));
 }
 
 }  // namespace
