@@ -1,6 +1,7 @@
 #include "platform/sdl/DesktopWait.h"
 
 #include <cerrno>
+#include <ctime>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -8,6 +9,8 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include "platform/kernel/Kernel.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -51,10 +54,15 @@ void DesktopWait::Signal() {
     }
 }
 
-bool DesktopWait::Wait(SDL_Event& event, const std::atomic<bool>& pending) {
+bool DesktopWait::Wait(SDL_Event& event, const std::atomic<bool>& pending, bigtime_t holdUntil) {
     if (pending.load()) return SDL_PollEvent(&event) != 0;
     if (mDisplay == nullptr) return SDL_WaitEvent(&event) != 0;
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return SDL_PollEvent(&event) != 0;
+    if (holdUntil > 0) {
+        // Whatever came meanwhile is taken now, in one go.
+        HoldOff(pending, holdUntil);
+        return SDL_PollEvent(&event) != 0;
+    }
     if (!WaitOnX(pending)) {
         // The connection is no longer a descriptor to wait on.
         mDisplay = nullptr;
@@ -62,6 +70,23 @@ bool DesktopWait::Wait(SDL_Event& event, const std::atomic<bool>& pending) {
         if (!pending.load()) return SDL_WaitEvent(&event) != 0;
     }
     return SDL_PollEvent(&event) != 0;
+}
+
+// Asleep on our own counter only, so that the desktop's input cannot wake
+// the thread before `until`.
+void DesktopWait::HoldOff(const std::atomic<bool>& pending, bigtime_t until) {
+    XFlush(mDisplay);
+    for (;;) {
+        const bigtime_t left = until - system_time();
+        if (left <= 0 || pending.load()) break;
+        pollfd wake = {mWakeFd, POLLIN, 0};
+        const timespec timeout = {time_t(left / 1000000), long(left % 1000000) * 1000};
+        const int woken = ppoll(&wake, 1, &timeout, nullptr);
+        if (woken > 0 || (woken < 0 && errno != EINTR)) break;
+    }
+    uint64_t count = 0;
+    while (read(mWakeFd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
 }
 
 // False only when the descriptors cannot be waited on.

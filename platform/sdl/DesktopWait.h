@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/kernel/KernelTypes.h"
+
 union SDL_Event;
 struct SDL_Window;
 struct _XDisplay;
@@ -30,11 +32,14 @@ public:
 
     // Server thread, with at least one window: false when there is nothing
     // in `event`, true with the next one. Returns at once when `pending`
-    // (set before each Signal) says work is waiting.
-    bool Wait(SDL_Event& event, const std::atomic<bool>& pending);
+    // (set before each Signal) says work is waiting. Under X, the desktop's
+    // input is left waiting until `holdUntil` (system time; 0 for none),
+    // unless work comes first.
+    bool Wait(SDL_Event& event, const std::atomic<bool>& pending, bigtime_t holdUntil = 0);
 
 private:
     bool WaitOnX(const std::atomic<bool>& pending);
+    void HoldOff(const std::atomic<bool>& pending, bigtime_t until);
 
     int mWakeFd = -1;
     std::atomic<uint32_t> mSdlEvent{0};

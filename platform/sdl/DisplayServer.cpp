@@ -24,6 +24,7 @@
 #include "platform/sdl/DesktopLink.h"
 #include "platform/sdl/DesktopWait.h"
 #include "platform/sdl/FullScreenSwitch.h"
+#include "platform/sdl/InputHold.h"
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/WindowPresenter.h"
@@ -89,6 +90,15 @@ bool IsFullScreenKey(const SDL_Keysym& key) {
            (key.mod & (KMOD_CTRL | KMOD_GUI)) == 0;
 }
 
+// A motion followed at once by another of the same window and buttons.
+bool SupersededMotion(const SDL_Event& event) {
+    if (event.type != SDL_MOUSEMOTION) return false;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    return next.type == SDL_MOUSEMOTION && next.motion.windowID == event.motion.windowID &&
+           next.motion.state == event.motion.state;
+}
+
 bool IsScreenshotKey(const SDL_Keysym& key) {
     return key.sym == SDLK_PRINTSCREEN || (key.sym == SDLK_F12 && (key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) == 0);
 }
@@ -124,12 +134,14 @@ struct DisplayServer::Loop {
     int32 pendingWindow = 0;
     SDL_Keysym pendingKeysym{};
     bool swallowText = false;
+    InputHold inputHold;
 
     Entry* Find(uint32 sdlWindowId);
     Entry* ById(int32 id);
     bool Blocked(const Entry& entry);
     void PresentAll();
     void Present(Entry& entry);
+    bigtime_t HoldInputUntil();
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleKey(const SDL_KeyboardEvent& event);
@@ -226,11 +238,13 @@ void DisplayServer::BeginLocked() {
                     lock.unlock();
                     got = SDL_PollEvent(&event) != 0;
                 } else {
-                    got = mWait->Wait(event, mWakePending);
+                    got = mWait->Wait(event, mWakePending, mLoop->HoldInputUntil());
                 }
                 if (got) {
                     do {
-                        mLoop->Handle(event);
+                        if (event.type == SDL_MOUSEMOTION) mLoop->inputHold.PointerMoved();
+                        // Only the latest of a run of motions matters to anyone.
+                        if (!SupersededMotion(event)) mLoop->Handle(event);
                     } while (SDL_PollEvent(&event));
                 }
                 mWakePending.store(false, std::memory_order_release);
@@ -243,7 +257,10 @@ void DisplayServer::BeginLocked() {
                     stopping = mState == State::kStopped;
                 }
                 for (auto& command : commands) command();
+                const uint64 presented = mPresents.load(std::memory_order_relaxed);
+                const bigtime_t passTime = system_time();
                 mLoop->PresentAll();
+                if (mPresents.load(std::memory_order_relaxed) != presented) mLoop->inputHold.Presented(passTime);
                 {
                     std::lock_guard<std::mutex> guard(mMutex);
                     ++mPassesDone;
@@ -547,6 +564,26 @@ void DisplayServer::Loop::Close(int32 id) {
 
 void DisplayServer::Loop::CloseAll() {
     while (!entries.empty()) Close(entries.begin()->first);
+}
+
+// Only for the game's window alone, at its pace: a menu over it or an alert
+// follows the pointer as it moves.
+bigtime_t DisplayServer::Loop::HoldInputUntil() {
+    const bigtime_t until = inputHold.Until(system_time());
+    if (until == 0) return 0;
+    int shown = 0;
+    bool menu = false;
+    for (auto& [id, entry] : entries) {
+        if (!entry.shown) continue;
+        ++shown;
+        std::lock_guard<std::mutex> guard(entry.canvas->Mutex());
+        menu = menu || entry.canvas->OverlayShown();
+    }
+    if (shown != 1 || menu) {
+        inputHold.Forget();
+        return 0;
+    }
+    return until;
 }
 
 void DisplayServer::Loop::PresentAll() {

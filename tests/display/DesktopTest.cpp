@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -282,6 +285,62 @@ TEST_F(DesktopTest, ClicksKeysMenusAndAlertsOnARealDesktop) {
 
     QuitWindow(window);
     QuitWindow(receiver);
+}
+
+// A mouse reporting far more often than the frames, over a window drawn at a
+// game's pace: its reports may wait for the next frame, but every press
+// arrives, after the motions before it, where the pointer last was.
+TEST_F(DesktopTest, AFastPointerOverASteadyGameLosesNothingAndKeepsItsOrder) {
+    ASSERT_NE(server, 0) << "Xvfb did not start";
+    auto* window = new zorbalt_test::RecordingWindow(BRect(100, 30, 739, 509), "Zorbalt e2e fast pointer");
+    ASSERT_EQ(window->InitCheck(), B_OK);
+    auto* view = new PaintView(BRect(0, 0, 639, 479));
+    window->Lock();
+    window->AddChild(view);
+    window->Show();
+    window->Unlock();
+    std::atomic<bool> playing{true};
+    std::thread frames([&] {
+        for (uint8 index = 0; playing.load(); ++index) {
+            window->Lock();
+            view->Fill(uint8(index % 200 + 20));
+            window->Unlock();
+            snooze(40000);
+        }
+    });
+    const int scale = DisplayScale(window);
+    auto screen = [&](int x, int y) {
+        return std::to_string(100 * scale + x * scale) + " " + std::to_string(30 * scale + y * scale);
+    };
+    snooze(400000);  // a few frames: a steady pace
+    view->Take();
+    std::string moves;
+    for (int i = 0; i <= 60; ++i) moves += "mousemove " + screen(100 + i * 4, 100 + i * 2) + " sleep 0.003 ";
+    ASSERT_TRUE(Xdotool(moves + "click 1"));
+    std::vector<HookCall> calls;
+    auto pressed = [&] {
+        return std::find_if(calls.begin(), calls.end(), [](const HookCall& c) { return c.hook == "down"; });
+    };
+    EXPECT_TRUE(Eventually([&] {
+        for (HookCall& call : view->Take()) calls.push_back(call);
+        return pressed() != calls.end();
+    }));
+    playing = false;
+    frames.join();
+    const auto press = pressed();
+    ASSERT_NE(press, calls.end());
+    EXPECT_EQ(press->where, BPoint(340, 220)) << "the press where the pointer last was";
+    float lastX = -1;
+    int moved = 0;
+    for (auto call = calls.begin(); call != press; ++call) {
+        if (call->hook != "moved") continue;
+        ++moved;
+        EXPECT_GE(call->where.x, lastX) << "motions in the order made";
+        lastX = call->where.x;
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_EQ(lastX, 340) << "the last motion before the press";
+    QuitWindow(window);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // See docs/bench-display.md.
 //
 //   desktop_bench PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]...
-//                 [--against REFERENCE]
+//                 [--pointer-hz N] [--shot-every S] [--against REFERENCE]
+//
+// The pointer moves 50 times a second and a shot is fired every 3 s unless
+// told otherwise (a rate of 0 keeps the pointer still, an interval of 0
+// fires no shots): a gaming mouse reports up to 1000 times a second.
 //
 // With --against, each run of PROGRAM is paired with one of REFERENCE taken
 // right before or after it (the order alternates), and the report adds the
@@ -65,22 +69,31 @@ void PointerAt(DesktopDriver& desk, const WindowBox& w, double t) {
     desk.moveTo(int(cx + w.width * 0.3 * std::cos(t * 1.3)), int(cy + w.height * 0.18 * std::sin(t * 2.1)));
 }
 
-// Plays for the given time: pointer moves at 50 Hz, a shot every 3 s.
-void Play(DesktopDriver& desk, const WindowBox& w, double seconds, double& clock) {
-    const double end = MonotonicSeconds() + seconds;
-    double nextShot = MonotonicSeconds() + 1.5;
-    while (MonotonicSeconds() < end) {
-        PointerAt(desk, w, clock);
-        clock += 0.02;
-        if (MonotonicSeconds() >= nextShot) {
+struct Input {
+    double pointerHz = 50;  // 0: the pointer stays where it is
+    double shotEvery = 3;   // seconds; 0: no shots
+};
+
+// Plays for the given time: the pointer moving along its path, a shot now and then.
+void Play(DesktopDriver& desk, const WindowBox& w, const Input& input, double seconds, double& clock) {
+    const double start = MonotonicSeconds(), end = start + seconds;
+    const double step = input.pointerHz > 0 ? 1.0 / input.pointerHz : 0.02;
+    double nextShot = start + input.shotEvery / 2;
+    for (double next = start; MonotonicSeconds() < end; next += step) {
+        if (input.pointerHz > 0) PointerAt(desk, w, clock);
+        clock += step;
+        if (input.shotEvery > 0 && MonotonicSeconds() >= nextShot) {
             desk.click(1);
-            nextShot += 3.0;
+            nextShot += input.shotEvery;
         }
-        Pause(0.02);
+        // Paced by the clock, not by sleeps, which at 1000 Hz would add up.
+        const double wait = next + step - MonotonicSeconds();
+        if (wait > 0) Pause(wait);
     }
 }
 
-RunResult RunOnce(const std::string& program, const std::string& screen, double seconds, double still, int index) {
+RunResult RunOnce(const std::string& program, const std::string& screen, const Input& input, double seconds,
+                  double still, int index) {
     RunResult r;
     zorbalt::e2e::XServer server;
     if (!server.start(r.error, screen + "x24")) return r;
@@ -124,11 +137,11 @@ RunResult RunOnce(const std::string& program, const std::string& screen, double 
     r.firstFrameMs = (MonotonicSeconds() - started) * 1000.0;
 
     double clock = 0;
-    Play(desk, window, kSettleSeconds, clock);
+    Play(desk, window, input, kSettleSeconds, clock);
     ProcessSample before, after, xBefore, xAfter;
     SampleProcess(pid, before);
     SampleProcess(server.pid(), xBefore);
-    Play(desk, window, seconds, clock);
+    Play(desk, window, input, seconds, clock);
     SampleProcess(pid, after);
     SampleProcess(server.pid(), xAfter);
     r.cpuPercent = ProcessCpuPercent(before, after);
@@ -278,7 +291,8 @@ void PairReport(const std::string& screen, const std::vector<std::pair<RunResult
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]... [--against REFERENCE]\n",
+                     "usage: %s PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]... [--pointer-hz N]\n"
+                     "       [--shot-every S] [--against REFERENCE]\n",
                      argv[0]);
         return 2;
     }
@@ -290,6 +304,7 @@ int main(int argc, char** argv) {
     }
     int runs = 3;
     double seconds = 30, still = 10;
+    Input input;
     std::vector<std::string> screens;
     fs::path reference;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -298,6 +313,8 @@ int main(int argc, char** argv) {
         else if (option == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
         else if (option == "--still") still = std::max(0.0, std::atof(argv[i + 1]));
         else if (option == "--screen") screens.push_back(argv[i + 1]);
+        else if (option == "--pointer-hz") input.pointerHz = std::clamp(std::atof(argv[i + 1]), 0.0, 2000.0);
+        else if (option == "--shot-every") input.shotEvery = std::max(0.0, std::atof(argv[i + 1]));
         else if (option == "--against") {
             reference = fs::absolute(argv[i + 1], ec);
             if (ec || !fs::is_regular_file(reference)) {
@@ -311,11 +328,12 @@ int main(int argc, char** argv) {
     }
     if (screens.empty()) screens = {"1280x1024", "1920x1080"};
 
-    std::printf("%s, %d runs of %.0f s per screen\n", program.c_str(), runs, seconds);
+    std::printf("%s, %d runs of %.0f s per screen, the pointer moving %g times a second, a shot every %g s\n",
+                program.c_str(), runs, seconds, input.pointerHz, input.shotEvery);
     if (!reference.empty()) std::printf("against %s, in pairs\n", reference.c_str());
     auto runLogged = [&](const fs::path& which, const std::string& screen, int i, const char* label,
                          std::vector<RunResult>& into) {
-        RunResult r = RunOnce(which.string(), screen, seconds, still, i);
+        RunResult r = RunOnce(which.string(), screen, input, seconds, still, i);
         if (!r.ok) {
             std::fprintf(stderr, "%s%s run %d: %s\n", label, screen.c_str(), i + 1, r.error.c_str());
             return false;
