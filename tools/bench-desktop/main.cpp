@@ -86,9 +86,11 @@ void Play(DesktopDriver& desk, const WindowBox& w, const Input& input, double se
             desk.click(1);
             nextShot += input.shotEvery;
         }
-        // Paced by the clock, not by sleeps, which at 1000 Hz would add up.
+        // Paced by the clock, not by sleeps, which at 1000 Hz would add up;
+        // after a stall it goes on from now rather than catching up in a burst.
         const double wait = next + step - MonotonicSeconds();
         if (wait > 0) Pause(wait);
+        else if (wait < -step) next = MonotonicSeconds() - step;
     }
 }
 
