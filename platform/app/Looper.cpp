@@ -214,13 +214,20 @@ status_t BLooper::PostMessage(uint32 what) {
 
 status_t BLooper::PostMessage(BMessage* message, BHandler* handler) {
     if (!message) return B_BAD_VALUE;
-    State& st = *mState;
+    // Held to the end: once the message is in, the loop may take it and
+    // delete the looper before this returns.
+    const std::shared_ptr<State> keep = mState;
+    State& st = *keep;
     if (handler && !st.Belongs(this, handler)) return B_MISMATCHED_VALUES;
     auto copy = std::make_unique<BMessage>(*message);
-    std::lock_guard<std::mutex> g(st.queueMutex);
-    if (st.quitting) return B_BAD_VALUE;
-    if (st.queue.size() >= st.capacity) return B_WOULD_BLOCK;
-    st.queue.push_back(Posted{std::move(copy), handler == this ? nullptr : handler});
+    {
+        std::lock_guard<std::mutex> g(st.queueMutex);
+        if (st.quitting) return B_BAD_VALUE;
+        if (st.queue.size() >= st.capacity) return B_WOULD_BLOCK;
+        st.queue.push_back(Posted{std::move(copy), handler == this ? nullptr : handler});
+    }
+    // Signalled with the queue let go: woken under it, the loop would only
+    // block on the queue's mutex and be woken a second time.
     st.queueCv.notify_one();
     return B_OK;
 }
