@@ -148,7 +148,7 @@ void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination) {
                         src + size_t(srcY + row) * size_t(srcStride) + size_t(srcX), size_t(width));
         }
     }
-    canvas.MarkDirty();
+    canvas.MarkRowsDirty(dstY, dstY + height);
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap, BPoint where) {

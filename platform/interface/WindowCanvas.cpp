@@ -35,6 +35,39 @@ void WindowCanvas::Release() {
 }
 
 void WindowCanvas::MarkDirty() {
+    mAllRows.store(true, std::memory_order_release);
+    Wake();
+}
+
+void WindowCanvas::MarkRowsDirty(int32 top, int32 bottom) {
+    top = std::max<int32>(top, 0);
+    bottom = std::min(bottom, mHeight);
+    if (top >= bottom) return;
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (mRowsTop >= mRowsBottom) {
+            mRowsTop = top;
+            mRowsBottom = bottom;
+        } else {
+            mRowsTop = std::min(mRowsTop, top);
+            mRowsBottom = std::max(mRowsBottom, bottom);
+        }
+    }
+    Wake();
+}
+
+void WindowCanvas::TakeRows(int32& top, int32& bottom) {
+    if (mAllRows.exchange(false, std::memory_order_acq_rel)) {
+        top = 0;
+        bottom = mHeight;
+    } else {
+        top = mRowsTop;
+        bottom = mRowsBottom;
+    }
+    mRowsTop = mRowsBottom = 0;
+}
+
+void WindowCanvas::Wake() {
     if (!mDirty.exchange(true, std::memory_order_acq_rel) && !Held()) {
         sdl::DisplayServer::Instance().Wake();
     }

@@ -35,9 +35,15 @@ public:
     void Release();
     bool Held() const { return mHolds.load(std::memory_order_acquire) > 0; }
 
-    // Marks the picture changed and wakes the display server.
+    // Marks the picture changed and wakes the display server: anywhere, or
+    // only in rows [top, bottom) (Mutex() not held), so that the server
+    // compares only the rows written since it last looked.
     void MarkDirty();
+    void MarkRowsDirty(int32 top, int32 bottom);
     bool TakeDirty() { return mDirty.exchange(false, std::memory_order_acq_rel); }
+    // With Mutex() held: the rows [top, bottom) that may have changed since
+    // the last call (top >= bottom: none).
+    void TakeRows(int32& top, int32& bottom);
 
 private:
     int32 mWidth;
@@ -48,6 +54,12 @@ private:
     bool mOverlayShown = false;
     std::atomic<int32> mHolds{0};
     std::atomic<bool> mDirty{true};
+    // Set before mDirty, so that a server that finds the picture changed
+    // finds where too.
+    std::atomic<bool> mAllRows{true};
+    int32 mRowsTop = 0;  // mMutex
+    int32 mRowsBottom = 0;
+    void Wake();
 };
 
 }  // namespace zorbalt::platform

@@ -98,6 +98,7 @@ bool DesktopWait::WaitOnX(const std::atomic<bool>& pending) {
         pollfd waits[2] = {{mConnection, POLLIN, 0}, {mWakeFd, POLLIN, 0}};
         if (poll(waits, 2, -1) < 0 && errno != EINTR) return false;
         if (((waits[0].revents | waits[1].revents) & POLLNVAL) != 0) return false;
+        if ((waits[1].revents & POLLIN) == 0) return true;  // only the desktop: no count to clear
     }
     uint64_t count = 0;
     while (read(mWakeFd, &count, sizeof count) < 0 && errno == EINTR) {

@@ -241,11 +241,14 @@ void DisplayServer::BeginLocked() {
                     got = mWait->Wait(event, mWakePending, mLoop->HoldInputUntil());
                 }
                 if (got) {
+                    // The wait's own poll read everything the desktop had
+                    // sent; what comes meanwhile wakes the next wait, so the
+                    // rest is taken without another pump.
                     do {
                         if (event.type == SDL_MOUSEMOTION) mLoop->inputHold.PointerMoved();
                         // Only the latest of a run of motions matters to anyone.
                         if (!SupersededMotion(event)) mLoop->Handle(event);
-                    } while (SDL_PollEvent(&event));
+                    } while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1);
                 }
                 mWakePending.store(false, std::memory_order_release);
                 std::deque<std::function<void()>> commands;

@@ -75,10 +75,19 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
         mRunStart[size_t(band)] = -1;
     };
     std::lock_guard<std::mutex> guard(canvas.Mutex());
+    // Rows nobody wrote since the last look are as they were sent; a new
+    // surface needs every row.
+    int32 first = 0, last = 0;
+    canvas.TakeRows(first, last);
+    if (!mValid) {
+        first = 0;
+        last = mHeight;
+    }
+    last = std::min(last, mHeight);
     const uint8* content = canvas.Content();
     const uint8* overlay = canvas.OverlayShown() ? canvas.Overlay() : nullptr;
     const size_t width = size_t(mWidth);
-    for (int32 y = 0; y < mHeight; ++y) {
+    for (int32 y = first; y < last; ++y) {
         const uint8* row = content + size_t(y) * width;
         if (overlay != nullptr) {
             const uint8* over = overlay + size_t(y) * width;
@@ -98,7 +107,7 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
         }
     }
     for (int32 band = 0; band < bands; ++band) {
-        if (mRunStart[size_t(band)] >= 0) closeRun(band, mHeight);
+        if (mRunStart[size_t(band)] >= 0) closeRun(band, last);
     }
     mValid = true;
 }

@@ -2,6 +2,8 @@
 // map at a whole-number scale, only the changes sent after the first
 // picture, and full screen with the content centred on black.
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,18 +84,27 @@ protected:
     void Paint(int32 left, int32 top, int32 right, int32 bottom, F colour) {
         for (int32 y = top; y < bottom; ++y)
             for (int32 x = left; x < right; ++x) bitmap.at(size_t(y) * kWidth + size_t(x)) = colour(x, y);
+        DrawRows({{0, kHeight}});
+        ASSERT_TRUE(Sync(window));
+    }
+
+    // Copies rows [first, second) of the bitmap for each pair, and only those.
+    void DrawRows(std::initializer_list<std::pair<int32, int32>> rows) {
         BBitmap picture(BRect(0, 0, kWidth - 1, kHeight - 1), B_CMAP8);
         for (int32 y = 0; y < kHeight; ++y)
             std::copy_n(bitmap.begin() + y * kWidth, kWidth,
                         static_cast<uint8*>(picture.Bits()) + y * picture.BytesPerRow());
         window->Lock();
-        view->DrawBitmap(&picture, picture.Bounds(), picture.Bounds());
+        for (const auto& [top, bottom] : rows) {
+            const BRect part(0, float(top), kWidth - 1, float(bottom - 1));
+            view->DrawBitmap(&picture, part, part);
+        }
         window->Unlock();
-        ASSERT_TRUE(Sync(window));
     }
 
-    // Compares what the desktop holds with the bitmap, scaled and placed.
-    void ExpectPresented(int32 scale, int32 left, int32 top) {
+    // Compares what the desktop holds with the bitmap (or `picture`), scaled and placed.
+    void ExpectPresented(int32 scale, int32 left, int32 top, const std::vector<uint8>* picture = nullptr) {
+        const std::vector<uint8>& expectedPicture = picture != nullptr ? *picture : bitmap;
         std::vector<uint32> rgb;
         int32 width = 0, height = 0;
         ASSERT_TRUE(ReadPresentedPixels(window, rgb, width, height));
@@ -105,7 +116,7 @@ protected:
                 const int32 cx = (x - left) / scale, cy = (y - top) / scale;
                 uint32 expected = 0;  // black around the content
                 if (x >= left && y >= top && cx < kWidth && cy < kHeight) {
-                    const rgb_color c = SystemColorMap()[bitmap[size_t(cy) * kWidth + size_t(cx)]];
+                    const rgb_color c = SystemColorMap()[expectedPicture[size_t(cy) * kWidth + size_t(cx)]];
                     expected = uint32(c.red) << 16 | uint32(c.green) << 8 | c.blue;
                 }
                 if (rgb[size_t(y) * size_t(width) + size_t(x)] != expected && ++wrong <= 3)
@@ -140,6 +151,32 @@ TEST_P(PresentationScaleTest, ChangedPixelsReachTheDesktopAtTheChosenScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, PresentationScaleTest, ::testing::Values(1, 2, 3));
+
+// Only the rows copies wrote are looked at again: every copy made before a
+// picture reaches the desktop, and rows changed in the bitmap but not copied
+// keep what was shown.
+TEST_F(PresentationTest, EveryRowACopyWroteIsSentAndNoOther) {
+    std::vector<uint8> shown = bitmap;
+    auto change = [&](int32 y, uint8 colour, bool copied) {
+        for (int32 x = 0; x < kWidth; ++x) {
+            bitmap[size_t(y) * kWidth + size_t(x)] = colour;
+            if (copied) shown[size_t(y) * kWidth + size_t(x)] = colour;
+        }
+    };
+    change(0, 60, true);
+    change(30, 61, false);
+    change(kHeight - 1, 62, true);
+    DrawRows({{0, 1}, {kHeight - 1, kHeight}});
+    ASSERT_TRUE(Sync(window));
+    ExpectPresented(3, 0, 0, &shown);
+    // The same rows again, and a block that spans the one left out.
+    change(0, 63, true);
+    change(kHeight - 1, 64, true);
+    DrawRows({{kHeight - 1, kHeight}, {0, 1}});
+    DrawRows({{20, 40}});
+    ASSERT_TRUE(Sync(window));
+    ExpectPresented(3, 0, 0);
+}
 
 TEST_F(PresentationTest, FullScreenCentresTheContentOnBlackAndComesBack) {
     ASSERT_FALSE(IsFullScreen(window));
