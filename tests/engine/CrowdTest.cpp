@@ -120,6 +120,24 @@ TEST(CrowdWalk, TheStepIsTruncatedAsTheBuildDid) {
     EXPECT_EQ(engine.nerd(1).mX, 102);
 }
 
+// Each frame's step follows the heading the nerd has then, however often
+// the same heading came before and whatever changed it.
+TEST(CrowdWalk, EachStepFollowsTheHeadingOfItsFrame) {
+    TestMoteur engine(1);
+    engine.nerd(0) = TestMoteur::living(300, 300, 5.0, 0.0);
+    const struct {
+        double heading;
+        int32 x, y;
+    } frames[] = {{0.0, 305, 300}, {0.0, 310, 300}, {1.0, 312, 304}, {-0.0, 317, 304}, {0.5, 321, 306}, {1.0, 323, 310}};
+    for (const auto& f : frames) {
+        engine.nerd(0).mHeading = f.heading;
+        seedWithoutTurn();
+        engine.bougeTortues(0);
+        EXPECT_EQ(engine.nerd(0).mX, f.x) << f.heading;
+        EXPECT_EQ(engine.nerd(0).mY, f.y) << f.heading;
+    }
+}
+
 TEST(CrowdWalk, SpeedIsKeptWithinTheFrameLimit) {
     TestMoteur engine(2);
     engine.nerd(0) = TestMoteur::living(600, 300, 0.5, 0.0);
