@@ -46,17 +46,50 @@ const ContentPlacement& WindowPresenter::Placement() {
     return mPlacement;
 }
 
-// A new surface (the first, or after a resize) starts black and gets the
+// The shared image, made again whenever the window's size changed; SDL's
+// surface where the X server cannot share memory with us.
+bool WindowPresenter::Acquire(Target& target) {
+    if (!mShareRefused) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(mWindow, &w, &h);
+        if (w <= 0 || h <= 0) return false;
+        if (mImage == nullptr || mImage->Width() != w || mImage->Height() != h) {
+            mImage.reset();
+            mImage = SharedImage::Create(mWindow, w, h);
+            mShareRefused = mImage == nullptr;
+        }
+        if (mImage != nullptr) {
+            target = {mImage->Pixels(), mImage->Pitch(), w, h, mImage->Format(), mImage.get(), nullptr};
+            return true;
+        }
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
+    if (surface == nullptr) return false;
+    target = {static_cast<uint8*>(surface->pixels), surface->pitch, surface->w, surface->h, surface->format,
+              surface, surface};
+    return true;
+}
+
+// A new target (the first, or after a resize) starts black and gets the
 // whole picture; its pixel format decides the colour table.
-bool WindowPresenter::Follow(SDL_Surface* surface) {
-    if (surface == mSurface && surface->w == mSurfaceWidth && surface->h == mSurfaceHeight) return false;
-    mSurface = surface;
-    mSurfaceWidth = surface->w;
-    mSurfaceHeight = surface->h;
-    mPlacement = ContentPlacement::Fit(mWidth, mHeight, surface->w, surface->h);
+bool WindowPresenter::Follow(const Target& target) {
+    if (target.identity == mIdentity && target.width == mTargetWidth && target.height == mTargetHeight) return false;
+    mIdentity = target.identity;
+    mTargetWidth = target.width;
+    mTargetHeight = target.height;
+    mPlacement = ContentPlacement::Fit(mWidth, mHeight, target.width, target.height);
     const auto& map = SystemColorMap();
-    for (int i = 0; i < 256; ++i) mLut[i] = SDL_MapRGB(surface->format, map[i].red, map[i].green, map[i].blue);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    for (int i = 0; i < 256; ++i) mLut[i] = SDL_MapRGB(target.format, map[i].red, map[i].green, map[i].blue);
+    const Uint32 black = SDL_MapRGB(target.format, 0, 0, 0);
+    if (target.surface != nullptr) {
+        SDL_FillRect(target.surface, nullptr, black);
+    } else {
+        mImage->WaitRead();
+        for (int32 y = 0; y < target.height; ++y) {
+            std::fill_n(reinterpret_cast<uint32*>(target.pixels + size_t(y) * size_t(target.pitch)),
+                        size_t(target.width), black);
+        }
+    }
     mValid = false;
     return true;
 }
@@ -112,22 +145,22 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
     mValid = true;
 }
 
-void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
+void WindowPresenter::Convert(const Target& target, const Span& span) {
     const int32 scale = mPlacement.scale;
-    // Clipped to the surface, for a window the desktop made smaller than the content.
-    const ContentPlacement::Range visible = mPlacement.Visible(surface->w, surface->h);
+    // Clipped to the target, for a window the desktop made smaller than the content.
+    const ContentPlacement::Range visible = mPlacement.Visible(target.width, target.height);
     const int32 x0 = std::max(span.left, visible.left), x1 = std::min(span.right, visible.right);
     const int32 y0 = std::max(span.top, visible.top), y1 = std::min(span.bottom, visible.bottom);
     if (x0 >= x1 || y0 >= y1) return;
-    const int bytes = surface->format->BytesPerPixel;
+    const int bytes = target.format->BytesPerPixel;
     const size_t rowBytes = size_t(x1 - x0) * size_t(scale) * size_t(bytes);
-    auto* base = static_cast<uint8*>(surface->pixels);
+    uint8* base = target.pixels;
     for (int32 y = y0; y < y1; ++y) {
         const uint8* src = mShown.data() + size_t(y) * size_t(mWidth);
-        uint8* first = base + size_t(mPlacement.top + y * scale) * size_t(surface->pitch) +
+        uint8* first = base + size_t(mPlacement.top + y * scale) * size_t(target.pitch) +
                        size_t(mPlacement.left + x0 * scale) * size_t(bytes);
         if (bytes == 4) {
-            if (ConvertPixels32(src + x0, x1 - x0, scale, first, size_t(surface->pitch), mLut)) mStreamed = true;
+            if (ConvertPixels32(src + x0, x1 - x0, scale, first, size_t(target.pitch), mLut)) mStreamed = true;
             continue;
         }
         uint8* dst = first;
@@ -135,48 +168,78 @@ void WindowPresenter::Convert(SDL_Surface* surface, const Span& span) {
             const uint32 value = mLut[src[x]];
             for (int32 i = 0; i < scale; ++i, dst += bytes) std::memcpy(dst, &value, size_t(bytes));
         }
-        for (int32 i = 1; i < scale; ++i) std::memcpy(first + size_t(i) * size_t(surface->pitch), first, rowBytes);
+        for (int32 i = 1; i < scale; ++i) std::memcpy(first + size_t(i) * size_t(target.pitch), first, rowBytes);
     }
     mRects.push_back(SDL_Rect{mPlacement.left + x0 * scale, mPlacement.top + y0 * scale, (x1 - x0) * scale,
                               (y1 - y0) * scale});
 }
 
 bool WindowPresenter::ReadBack(std::vector<uint32>& rgb, int32& width, int32& height) const {
-    SDL_Surface* surface = mSurface;
-    if (surface == nullptr || SDL_GetWindowSurface(mWindow) != surface) return false;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    width = surface->w;
-    height = surface->h;
+    const uint8* pixels = nullptr;
+    int32 pitch = 0;
+    const SDL_PixelFormat* format = nullptr;
+    SDL_Surface* surface = nullptr;
+    if (mImage != nullptr && mIdentity == mImage.get()) {
+        mImage->WaitRead();
+        pixels = mImage->Pixels();
+        pitch = mImage->Pitch();
+        format = mImage->Format();
+        width = mImage->Width();
+        height = mImage->Height();
+    } else {
+        surface = static_cast<SDL_Surface*>(const_cast<void*>(mIdentity));
+        if (surface == nullptr || mImage != nullptr || SDL_GetWindowSurface(mWindow) != surface) return false;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        pixels = static_cast<const uint8*>(surface->pixels);
+        pitch = surface->pitch;
+        format = surface->format;
+        width = surface->w;
+        height = surface->h;
+    }
     rgb.assign(size_t(width) * size_t(height), 0);
-    const int bytes = surface->format->BytesPerPixel;
+    const int bytes = format->BytesPerPixel;
     for (int32 y = 0; y < height; ++y) {
-        const uint8* row = static_cast<const uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+        const uint8* row = pixels + size_t(y) * size_t(pitch);
         for (int32 x = 0; x < width; ++x) {
             uint32 value = 0;
             std::memcpy(&value, row + size_t(x) * size_t(bytes), size_t(bytes));
             uint8 r = 0, g = 0, b = 0;
-            SDL_GetRGB(value, surface->format, &r, &g, &b);
+            SDL_GetRGB(value, format, &r, &g, &b);
             rgb[size_t(y) * size_t(width) + size_t(x)] = uint32(r) << 16 | uint32(g) << 8 | b;
         }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (surface != nullptr && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
 }
 
 bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
-    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
-    if (surface == nullptr) return false;
-    const bool fresh = Follow(surface);
+    Target target;
+    if (!Acquire(target)) return false;
+    const bool fresh = Follow(target);
     TakeChanges(canvas);
     if (mSpans.empty() && !exposed && !fresh) return true;
     mRects.clear();
+    // The desktop lost the window's pixels, or never had the black around them.
+    const SDL_Rect whole{0, 0, target.width, target.height};
+    if (target.surface == nullptr) {
+        mImage->WaitRead();
+        for (const Span& span : mSpans) Convert(target, span);
+        // The streamed lines must be in memory before the X server is told to read them.
+        if (mStreamed) FenceStreamed();
+        mStreamed = false;
+        if (exposed || fresh) {
+            mImage->Put(&whole, 1);
+        } else {
+            mImage->Put(mRects.data(), int(mRects.size()));
+        }
+        return true;
+    }
+    SDL_Surface* surface = target.surface;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    for (const Span& span : mSpans) Convert(surface, span);
-    // The streamed lines must be in memory before the X server is told to read them.
+    for (const Span& span : mSpans) Convert(target, span);
     if (mStreamed) FenceStreamed();
     mStreamed = false;
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    // The desktop lost the window's pixels, or never had the black around them.
     if (exposed || fresh) return SDL_UpdateWindowSurface(mWindow) == 0;
     return mRects.empty() || SDL_UpdateWindowSurfaceRects(mWindow, mRects.data(), int(mRects.size())) == 0;
 }

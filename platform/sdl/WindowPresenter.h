@@ -1,16 +1,19 @@
 // Shows one window's 8-bit canvas in its desktop window, on the display
 // server's thread only. The pixels go through the colour map and the
-// whole-number scale straight into the window's own surface: no renderer,
-// so no OpenGL (a software one costs far more than the game itself). Only
-// the parts that changed since the last picture are converted and sent.
+// whole-number scale straight into memory shared with the X server, or
+// elsewhere into the window's own SDL surface: no renderer, so no OpenGL (a
+// software one costs far more than the game itself). Only the parts that
+// changed since the last picture are converted and sent.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/kernel/KernelTypes.h"
 #include "platform/sdl/ContentPlacement.h"
+#include "platform/sdl/SharedImage.h"
 
 namespace zorbalt::platform {
 class WindowCanvas;
@@ -24,10 +27,10 @@ public:
 
     // Converts and sends what changed since the last call; everything when
     // the desktop lost the window's pixels (exposed). False when the window
-    // has no surface (the reason is in SDL_GetError).
+    // has nowhere to put pixels (the reason is in SDL_GetError).
     bool Present(WindowCanvas& canvas, bool exposed);
-    // The window changed size: the next Present starts from a new surface.
-    void Reset() { mSurface = nullptr; }
+    // The window changed size: the next Present starts from a new picture.
+    void Reset() { mIdentity = nullptr; }
 
     // Follows the window's current size (after a switch to or from full screen).
     const ContentPlacement& Placement();
@@ -42,16 +45,29 @@ private:
     struct Span {
         int32 top, bottom, left, right;  // content rows [top, bottom), columns [left, right)
     };
-    bool Follow(SDL_Surface* surface);
+    // Where the pixels go: the shared image or SDL's surface.
+    struct Target {
+        uint8* pixels = nullptr;
+        int32 pitch = 0;
+        int32 width = 0;
+        int32 height = 0;
+        const SDL_PixelFormat* format = nullptr;
+        const void* identity = nullptr;
+        SDL_Surface* surface = nullptr;  // null for the shared image
+    };
+    bool Acquire(Target& target);
+    bool Follow(const Target& target);
     void TakeChanges(WindowCanvas& canvas);
-    void Convert(SDL_Surface* surface, const Span& span);
+    void Convert(const Target& target, const Span& span);
 
     SDL_Window* mWindow;
     int32 mWidth;
     int32 mHeight;
-    SDL_Surface* mSurface = nullptr;
-    int32 mSurfaceWidth = 0;
-    int32 mSurfaceHeight = 0;
+    std::unique_ptr<SharedImage> mImage;
+    bool mShareRefused = false;   // SDL's surface from then on
+    const void* mIdentity = nullptr;  // what the last picture went into
+    int32 mTargetWidth = 0;
+    int32 mTargetHeight = 0;
     ContentPlacement mPlacement;
     uint32 mLut[256] = {};        // colour index to the surface's pixel value
     std::vector<uint8> mShown;    // the picture last sent, one index a pixel
