@@ -1,5 +1,6 @@
 // Decoding speed of CGifReader next to giflib and stb_image, on pictures
-// made here at start-up. Run by hand; prints a Markdown table.
+// made here at start-up, after checking that the reader gives giflib's
+// pixels. Run by hand; prints a Markdown table.
 //   gif_bench [repetitions]
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_GIF
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "gif/bCGifReader.h"
+#include "platform/interface/Screen.h"
 #include "tests/gif/GiflibReference.h"
 
 namespace {
@@ -123,16 +125,85 @@ uint32_t decodeStb(const Bytes& file) {
     return check;
 }
 
-// Fastest of the runs: on a shared machine the other load only ever adds time.
-double timeIt(int repetitions, const std::function<uint32_t()>& decode, uint32_t& sink) {
-    std::vector<double> seconds;
-    sink += decode();  // warm-up
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        sink += decode();
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+// What one decoder gives: the pixels and, in raw mode, the palette.
+struct Decoded {
+    Bytes pixels;
+    Bytes palette;
+};
+
+Decoded zorbaltImage(const Bytes& file, bool raw) {
+    CGifReader reader;
+    unsigned char palette[768] = {};
+    unsigned char* pixels = nullptr;
+    long count = 0;
+    if (!reader.decoder(file.data(), static_cast<long>(file.size()), pixels, count, raw ? palette : nullptr)) {
+        return {};
     }
-    return *std::min_element(seconds.begin(), seconds.end());
+    Decoded out{Bytes(pixels, pixels + count), {}};
+    if (raw) out.palette.assign(palette, palette + 3 * reader.mGlobalCount);
+    delete[] pixels;
+    return out;
+}
+
+// The timed giflib path, DGifSlurp (which also puts interlaced rows in order).
+Decoded giflibImage(const Bytes& file) {
+    GiflibSource source{&file, 0};
+    GifFileType* gif = OpenGiflib(source);
+    Decoded out;
+    if (gif != nullptr && DGifSlurp(gif) == GIF_OK) {
+        const SavedImage& image = gif->SavedImages[0];
+        const long count = static_cast<long>(image.ImageDesc.Width) * image.ImageDesc.Height;
+        out.pixels.assign(image.RasterBits, image.RasterBits + count);
+        for (int i = 0; gif->SColorMap != nullptr && i < gif->SColorMap->ColorCount; ++i) {
+            const GifColorType& c = gif->SColorMap->Colors[i];
+            out.palette.insert(out.palette.end(), {c.Red, c.Green, c.Blue});
+        }
+    }
+    int error = 0;
+    if (gif != nullptr) DGifCloseFile(gif, &error);
+    return out;
+}
+
+// The reader must agree with giflib, pixel for pixel, before its speed means
+// anything: raw mode gives giflib's indices and palette, screen mode the
+// screen's nearest colour to each pixel's palette entry.
+bool sameAsGiflib(const Bytes& file) {
+    const Decoded expected = giflibImage(file);
+    const Decoded raw = zorbaltImage(file, true);
+    const Decoded screen = zorbaltImage(file, false);
+    if (expected.pixels.empty() || raw.pixels != expected.pixels || raw.palette != expected.palette) return false;
+    BScreen display(B_MAIN_SCREEN_ID);
+    Bytes nearest(256);
+    for (size_t i = 0; 3 * i + 2 < expected.palette.size() && i < nearest.size(); ++i) {
+        nearest[i] = display.IndexForColor(expected.palette[3 * i], expected.palette[3 * i + 1],
+                                           expected.palette[3 * i + 2], 255);
+    }
+    Bytes mapped(expected.pixels.size());
+    std::transform(expected.pixels.begin(), expected.pixels.end(), mapped.begin(),
+                   [&](uint8_t index) { return nearest[index]; });
+    return screen.pixels == mapped;
+}
+
+// Each sample times `batch` decodes in a row, so that a small picture's
+// sample is long enough for the clock. The decoders take turns sample by
+// sample (starting with a different one each time), so a burst of other load
+// falls on all of them alike; each figure is the fastest sample, as the
+// other load only ever adds time.
+std::vector<double> timeInTurns(int repetitions, int batch, const std::vector<std::function<uint32_t()>>& decoders,
+                                uint32_t& sink) {
+    const size_t n = decoders.size();
+    std::vector<double> fastest(n, 1e300);
+    for (const auto& decode : decoders) sink += decode();  // warm-up
+    for (int r = 0; r < repetitions; ++r) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t d = (static_cast<size_t>(r) + k) % n;
+            const auto start = std::chrono::steady_clock::now();
+            for (int b = 0; b < batch; ++b) sink += decoders[d]();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            fastest[d] = std::min(fastest[d], seconds / batch);
+        }
+    }
+    return fastest;
 }
 
 }  // namespace
@@ -140,17 +211,18 @@ double timeIt(int repetitions, const std::function<uint32_t()>& decode, uint32_t
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     std::vector<Picture> pictures = {
+        {"32 x 32 drawing", 32, 32, false, {}},
         {"640 x 480 drawing", 640, 480, false, {}},
         {"2000 x 2000 photo", 2000, 2000, false, {}},
         {"2000 x 2000 photo, interlaced", 2000, 2000, true, {}},
     };
-    pictures[0].file = encode(640, 480, false, drawing);
-    pictures[1].file = encode(2000, 2000, false, photo);
-    pictures[2].file = encode(2000, 2000, true, photo);
+    pictures[0].file = encode(32, 32, false, [](int x, int y) { return drawing(x * 5, y * 4); });
+    pictures[1].file = encode(640, 480, false, drawing);
+    pictures[2].file = encode(2000, 2000, false, photo);
+    pictures[3].file = encode(2000, 2000, true, photo);
 
-    // The reader must agree with giflib before its speed means anything.
     for (const Picture& p : pictures) {
-        if (decodeZorbalt(p.file, true) != decodeGiflib(p.file)) {
+        if (!sameAsGiflib(p.file)) {
             std::fprintf(stderr, "gif_bench: CGifReader and giflib disagree on %s\n", p.name);
             return 1;
         }
@@ -161,14 +233,18 @@ int main(int argc, char** argv) {
                 "stb_image MP/s | CGifReader raw / giflib |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const Picture& p : pictures) {
-        const double mp = p.width * static_cast<double>(p.height) / 1e6;
-        const double raw = mp / timeIt(repetitions, [&] { return decodeZorbalt(p.file, true); }, sink);
-        const double screen = mp / timeIt(repetitions, [&] { return decodeZorbalt(p.file, false); }, sink);
-        const double gif = mp / timeIt(repetitions, [&] { return decodeGiflib(p.file); }, sink);
-        const double stb = mp / timeIt(repetitions, [&] { return decodeStb(p.file); }, sink);
-        std::printf("| %s | %zu | %.0f | %.0f | %.0f | %.0f | %.2f |\n", p.name, p.file.size(), raw, screen,
-                    gif, stb, raw / gif);
+        const double pixels = p.width * static_cast<double>(p.height);
+        const int batch = std::max(1, static_cast<int>(2e6 / pixels));
+        const std::vector<double> seconds = timeInTurns(repetitions, batch,
+                                                        {[&] { return decodeZorbalt(p.file, true); },
+                                                         [&] { return decodeZorbalt(p.file, false); },
+                                                         [&] { return decodeGiflib(p.file); },
+                                                         [&] { return decodeStb(p.file); }},
+                                                        sink);
+        const double mp = pixels / 1e6;
+        std::printf("| %s | %zu | %.0f | %.0f | %.0f | %.0f | %.2f |\n", p.name, p.file.size(), mp / seconds[0],
+                    mp / seconds[1], mp / seconds[2], mp / seconds[3], seconds[2] / seconds[0]);
     }
-    std::fprintf(stderr, "(checksum %u, fastest of %d runs)\n", sink, repetitions);
+    std::fprintf(stderr, "(checksum %u, fastest of %d samples)\n", sink, repetitions);
     return 0;
 }
