@@ -1,12 +1,24 @@
 #include "gif/bCGifReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "platform/interface/Screen.h"
+
+// The reader mends the plain LZW rules where a stream is damaged or
+// unusual, on purpose (each is explained where it lives):
+// - a minimum code size of 0 or above 11 is a struct error (OpenImage);
+// - with a minimum code size of 1 the codes widen after the first code
+//   (DecodeCode);
+// - damage is final: once the pixel data fails, no later code is decoded,
+//   in that interlace pass or any later one (DecodeRow);
+// - a picture that claims more than 4096 x 4096 pixels gets its buffer only
+//   once its data has shown that it fills it (kTrustedPixels).
 
 // Interlaced rows: pass p starts at row interlace_start[p] and steps by
 // interlace_rate[p].
@@ -261,8 +273,9 @@ int32 CGifReader::OpenImage() {
 
     if (Read(&bytes, 1) < 1) return kGifNoData;
     mMinCodeSize = bytes[0];
-    // Wider literals would not leave room in 12-bit codes for the clear and
-    // end codes and one string.
+    // Standard encoders write 2 to 8. With 0 the end code (2) does not fit
+    // the first 1-bit codes; above 11 the literals leave no room in 12-bit
+    // codes for the clear and end codes and one string.
     if (mMinCodeSize < 1 || mMinCodeSize > 11) return kGifStructError;
 
     mClearCode = 1 << mMinCodeSize;
@@ -285,10 +298,12 @@ void CGifReader::StartCodes() {
     mBlockPos = 0;
     mStackTop = 0;
     mPixelStatus = kGifOk;
-    for (int32 i = 0; i < kTableSize; ++i) {
-        mPrefix[i] = -1;
-        mSuffix[i] = i;
-    }
+    // Every entry as a clear table has it, in two loops of one table each:
+    // g++ makes the first a memset and vectorises the second, where one loop
+    // writing both (which might overlap, for all it knows) stays scalar and
+    // costs a small picture more than its pixels do.
+    std::fill_n(mPrefix, kTableSize, -1);
+    std::iota(mSuffix, mSuffix + kTableSize, 0);
 }
 
 int32 CGifReader::SautExtension() {
