@@ -176,7 +176,8 @@ bool CApplication::QuitRequested() {
     std::printf("CApplication::QuitRequested\n");
     std::printf("CApplication::QuitRequested -- arret moteur\n");
     if (gMoteur != nullptr) gMoteur->stopRunning();
-    // With the desktop gone nobody hears the closing sound: no pause for it.
+    // With the desktop gone nobody hears the closing sound, so the engine's
+    // closing pause is cut short, unlike the game's; the traces stay the same.
     if (gThreadMoteur != nullptr && zorbalt::platform::DesktopGone()) gThreadMoteur->interruptWaits();
     std::printf("CApplication::QuitRequested -- attend fin thread\n");
     if (gThreadMoteur != nullptr) gThreadMoteur->waitForEnd();

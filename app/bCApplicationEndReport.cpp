@@ -28,7 +28,7 @@ void showEndAlert(long nerds, long shoots) {
 }
 
 #if ZORBALT_LEGACY
-// The add-on's entry point. The old platform's long was 32 bits wide, so the
+// The add-on's entry point. The old platform's long is 32 bits wide, so the
 // add-on interface is fixed at 32-bit integers, whatever long is here.
 using EndGameFunc = int32 (*)(int32 nerds, int32 shoots);
 

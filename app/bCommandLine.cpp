@@ -107,6 +107,7 @@ const Option* FindOption(std::string_view name) {
     return nullptr;
 }
 
+// Exits with status 2, where the game always exits 0, so a script sees the fault.
 CommandLine Fault(std::string error) {
     CommandLine line;
     line.action = CommandLine::Action::kError;

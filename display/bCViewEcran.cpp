@@ -102,8 +102,8 @@ void CViewEcran::MouseMoved(BPoint where, uint32 transit, const BMessage* /*drag
 
 void CViewEcran::KeyDown(const char* bytes, int32 numBytes) {
     // A held key's repeats arrive as key-downs, as on the old platform, and
-    // each selects its slot again: kept, since a port that is full now drops
-    // the surplus instead of stalling this thread.
+    // each selects its slot again: kept, since a full port drops the surplus
+    // rather than stalling this thread.
     if (numBytes <= 0 || bytes == nullptr) return;
     CEngineGate::keyDown(keyCode(bytes[0]));
 }

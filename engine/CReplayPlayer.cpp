@@ -142,7 +142,7 @@ void CReplayPlayer::loopEnded(const CMoteur& engine, uint32 frames) {
     const bool stoppedByApplication = !ranOut && !failed() && now.nerdsLeft != 0 && !mAbandoned;
     if (mQuitting || stoppedByApplication) return;
     if (failed() || mOptions.timedemo || mReplay.ending == CReplay::Ending::kStopped) quitGame();
-    // Otherwise the game was won: its end report shows, as it did.
+    // Otherwise the game was won: its end report shows, as in the recording.
 }
 
 void CReplayPlayer::differ(const std::string& what, uint32 frame) {

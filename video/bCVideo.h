@@ -79,6 +79,10 @@ public:
     // blits draw only what the view can show before the next clear: its
     // place at the clear, widened on every side by more than the 10 pixels
     // the engine scrolls it in a frame.
+    // A deliberate departure from keeping all of buffer 0 the frame's
+    // picture (every blit, and the whole background at each clear): blits
+    // far outside the view are skipped and clearScreen(1) restores only that
+    // part. Nothing visible changes, as only the view shows buffer 0.
     int32 mViewWidth = 0;
     int32 mViewHeight = 0;
     static constexpr int32 kSeenMargin = 16;

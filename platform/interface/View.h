@@ -3,7 +3,7 @@
 // view only with its window locked. Mouse hooks get view coordinates; the
 // window's message keeps "where" in window coordinates and carries the
 // view's point as "be:view_where". AttachedToWindow runs within AddChild,
-// on the caller's thread (which holds the window lock), as it always did.
+// on the caller's thread (which holds the window lock), as on the old platform.
 #pragma once
 
 #include <memory>
