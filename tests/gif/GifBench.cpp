@@ -245,6 +245,23 @@ int main(int argc, char** argv) {
         std::printf("| %s | %zu | %.0f | %.0f | %.0f | %.0f | %.2f |\n", p.name, p.file.size(), mp / seconds[0],
                     mp / seconds[1], mp / seconds[2], mp / seconds[3], seconds[2] / seconds[0]);
     }
+
+    // A decode's fixed cost: set-up that does not grow with the picture.
+    const Bytes dot = encode(1, 1, false, [](int, int) { return uint8_t{7}; });
+    if (!sameAsGiflib(dot)) {
+        std::fprintf(stderr, "gif_bench: CGifReader and giflib disagree on a 1 x 1 picture\n");
+        return 1;
+    }
+    const std::vector<double> fixed = timeInTurns(repetitions, 2000,
+                                                  {[&] { return decodeZorbalt(dot, true); },
+                                                   [&] { return decodeZorbalt(dot, false); },
+                                                   [&] { return decodeGiflib(dot); },
+                                                   [&] { return decodeStb(dot); }},
+                                                  sink);
+    std::printf("\n| 1 x 1 picture, us a decode | CGifReader raw | CGifReader screen | giflib | stb_image |\n");
+    std::printf("|---|---|---|---|---|\n");
+    std::printf("| %zu bytes | %.2f | %.2f | %.2f | %.2f |\n", dot.size(), fixed[0] * 1e6, fixed[1] * 1e6,
+                fixed[2] * 1e6, fixed[3] * 1e6);
     std::fprintf(stderr, "(checksum %u, fastest of %d samples)\n", sink, repetitions);
     return 0;
 }
