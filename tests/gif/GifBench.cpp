@@ -206,6 +206,12 @@ std::vector<double> timeInTurns(int repetitions, int batch, const std::vector<st
     return fastest;
 }
 
+// The decoders timed, in the order of the table's columns.
+std::vector<std::function<uint32_t()>> everyDecoder(const Bytes& file) {
+    return {[&file] { return decodeZorbalt(file, true); }, [&file] { return decodeZorbalt(file, false); },
+            [&file] { return decodeGiflib(file); }, [&file] { return decodeStb(file); }};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,12 +241,7 @@ int main(int argc, char** argv) {
     for (const Picture& p : pictures) {
         const double pixels = p.width * static_cast<double>(p.height);
         const int batch = std::max(1, static_cast<int>(2e6 / pixels));
-        const std::vector<double> seconds = timeInTurns(repetitions, batch,
-                                                        {[&] { return decodeZorbalt(p.file, true); },
-                                                         [&] { return decodeZorbalt(p.file, false); },
-                                                         [&] { return decodeGiflib(p.file); },
-                                                         [&] { return decodeStb(p.file); }},
-                                                        sink);
+        const std::vector<double> seconds = timeInTurns(repetitions, batch, everyDecoder(p.file), sink);
         const double mp = pixels / 1e6;
         std::printf("| %s | %zu | %.0f | %.0f | %.0f | %.0f | %.2f |\n", p.name, p.file.size(), mp / seconds[0],
                     mp / seconds[1], mp / seconds[2], mp / seconds[3], seconds[2] / seconds[0]);
@@ -252,12 +253,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gif_bench: CGifReader and giflib disagree on a 1 x 1 picture\n");
         return 1;
     }
-    const std::vector<double> fixed = timeInTurns(repetitions, 2000,
-                                                  {[&] { return decodeZorbalt(dot, true); },
-                                                   [&] { return decodeZorbalt(dot, false); },
-                                                   [&] { return decodeGiflib(dot); },
-                                                   [&] { return decodeStb(dot); }},
-                                                  sink);
+    const std::vector<double> fixed = timeInTurns(repetitions, 2000, everyDecoder(dot), sink);
     std::printf("\n| 1 x 1 picture, us a decode | CGifReader raw | CGifReader screen | giflib | stb_image |\n");
     std::printf("|---|---|---|---|---|\n");
     std::printf("| %zu bytes | %.2f | %.2f | %.2f | %.2f |\n", dot.size(), fixed[0] * 1e6, fixed[1] * 1e6,
