@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/bCEngineGate.h"
 #include "app/bCReplaySession.h"
+#include "display/bCEngineGate.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
@@ -17,13 +17,9 @@
 #include "video/bCVideo.h"
 
 CApplication* gApplication = nullptr;
-CMoteur* gMoteur = nullptr;
-CVideo* gVideo = nullptr;
-CThread* gThreadMoteur = nullptr;
 
 namespace {
 
-constexpr uint32 kEndCode = FourCC("cEnd");
 constexpr uint32 kGrafxVog = FourCC("gVog");
 constexpr uint32 kGrafxTav = FourCC("gTav");
 constexpr uint32 kFullScreen = FourCC("GamK");
@@ -154,7 +150,7 @@ void CApplication::AboutRequested() {
 
 void CApplication::MessageReceived(BMessage* message) {
     switch (message->what) {
-        case kEndCode:
+        case CMoteur::kMsgEnd:
             callEndAddOn(message->FindInt32("nerd"), message->FindInt32("shoot"));
             break;
         case kGrafxVog:

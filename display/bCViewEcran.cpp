@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/bCEngineGate.h"
+#include "display/bCEngineGate.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Bitmap.h"

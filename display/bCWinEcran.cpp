@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <new>
 
-#include "app/bCApplication.h"
-#include "app/bCEngineGate.h"
+#include "display/bCEngineGate.h"
 #include "display/bCViewEcran.h"
+#include "display/bCWindowHost.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/kernel/Kernel.h"
@@ -32,9 +33,10 @@ bool CWinEcran::init() {
         BMenuBar(BRect(0, 0, 640, 18), "MainMenuBar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
                  B_ITEMS_IN_ROW, true);
     if (bar != nullptr) {
-        if (gApplication != nullptr && gApplication->mMenu != nullptr) {
-            bar->AddItem(gApplication->mMenu);
-            gApplication->mMenuGiven = true;
+        CWindowHost* host = CWindowHost::current();
+        if (host != nullptr && host->mMenu != nullptr) {
+            bar->AddItem(host->mMenu);
+            host->mMenuGiven = true;
         }
         AddChild(bar);
     }
@@ -95,10 +97,11 @@ bool CWinEcran::QuitRequested() {
         mForwardQuit = false;
         return false;
     }
-    if (gApplication == nullptr) return true;
+    const CWindowHost* host = CWindowHost::current();
+    if (host == nullptr) return true;
     // The engine draws into this window until its thread has ended, and only
     // the application knows when that is: a request from the close box, or
     // one that comes while the application is still stopping the engine, is
     // refused. The application asks again once the engine has ended.
-    return gApplication->mEngineEnded.load() && find_thread(nullptr) != Thread();
+    return host->mEngineEnded.load() && find_thread(nullptr) != Thread();
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/app/AppDefs.h"
+#include "engine/gCMoteur.h"
 
 namespace {
 
@@ -23,10 +23,11 @@ constexpr uint8 kEndMarker = 0xFF;
 
 // The clock advances about one frame period a frame: storing the difference
 // from that keeps most clock values to one or two bytes.
-constexpr bigtime_t kFramePeriod = 40000;
+constexpr bigtime_t kFramePeriod = CMoteur::kFramePeriod;
 
 // The engine's port codes, stored as their index; others are stored whole.
-constexpr uint32 kCodes[] = {FourCC("mArm"), FourCC("mFuz"), FourCC("mExp"), FourCC("mElc"), FourCC("rdrw")};
+constexpr uint32 kCodes[] = {CMoteur::kMsgArm, CMoteur::kMsgFuz, CMoteur::kMsgExp, CMoteur::kMsgElc,
+                             CMoteur::kMsgRdrw};
 constexpr uint32 kRawCode = std::size(kCodes);
 
 // A frame reads its pointer fields a handful of times; far more is damage.

@@ -2,22 +2,20 @@
 
 #include <cstdio>
 
-#include "app/bCApplication.h"
 #include "display/bCWinEcran.h"
 #include "engine/gCMoteur.h"
-#include "platform/app/AppDefs.h"
+#include "platform/app/Application.h"
 #include "platform/kernel/Kernel.h"
 #include "video/bCVideo.h"
 
 namespace {
 
-constexpr uint32 kMsgArm = FourCC("mArm");
 constexpr int32 kQuitSlot = 7;
 // Long enough for any display to show a frame; a display that hangs only
 // slows the timedemo down.
 constexpr bigtime_t kPresentTimeout = 1000000;
 
-bool isQuit(uint32 code, int32 slot) { return code == kMsgArm && slot == kQuitSlot; }
+bool isQuit(uint32 code, int32 slot) { return code == CMoteur::kMsgArm && slot == kQuitSlot; }
 
 const char* fieldName(CEngineInput::PointerField field) {
     switch (field) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <new>
 
-#include "app/bCApplication.h"
 #include "engine/LegacyRand.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
@@ -13,16 +12,11 @@
 #include "system/bCThread.h"
 #include "video/bCVideo.h"
 
+CMoteur* gMoteur = nullptr;
+CThread* gThreadMoteur = nullptr;
+
 namespace {
 
-constexpr uint32 kMsgArm = FourCC("mArm");
-constexpr uint32 kMsgFuz = FourCC("mFuz");
-constexpr uint32 kMsgExp = FourCC("mExp");
-constexpr uint32 kMsgElc = FourCC("mElc");
-constexpr uint32 kMsgRdrw = FourCC("rdrw");
-constexpr uint32 kMsgEnd = FourCC("cEnd");
-
-constexpr bigtime_t kFramePeriod = 40000;
 constexpr bigtime_t kClosingPause = 6000000;
 
 #if ZORBALT_LEGACY

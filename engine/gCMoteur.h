@@ -11,13 +11,17 @@
 
 #include <atomic>
 
+#include "display/bCViewListener.h"
 #include "engine/CEngineInput.h"
 #include "engine/SEngineCheck.h"
 #include "engine/SNerd.h"
+#include "platform/app/AppDefs.h"
 #include "platform/kernel/KernelTypes.h"
 #include "sound/bCSound.h"
 
-class CMoteur {
+class CThread;
+
+class CMoteur : public CViewListener {
 public:
     // Weapon modes; no slot selects 4.
     static constexpr int32 kFusil = 0;
@@ -35,6 +39,18 @@ public:
 
     static constexpr uint32 kCrowdSize = 200;
 
+    // The codes of the engine thread's port messages, and of the message the
+    // engine posts to the application when the crowd is gone.
+    static constexpr uint32 kMsgArm = FourCC("mArm");
+    static constexpr uint32 kMsgFuz = FourCC("mFuz");
+    static constexpr uint32 kMsgExp = FourCC("mExp");
+    static constexpr uint32 kMsgElc = FourCC("mElc");
+    static constexpr uint32 kMsgRdrw = FourCC("rdrw");
+    static constexpr uint32 kMsgEnd = FourCC("cEnd");
+
+    // One frame of the loop: 25 a second.
+    static constexpr bigtime_t kFramePeriod = 40000;
+
     CMoteur();
     virtual ~CMoteur();
     CMoteur(const CMoteur&) = delete;
@@ -44,11 +60,11 @@ public:
     // The engine thread's entry, given to CThread::launch.
     static void threadEntryPoint();
 
-    // Window thread.
-    void keyDown(unsigned long key);
-    void mouseDown(long x, long y);
-    void mouseUp();
-    void mouseMoved(long x, long y, unsigned long transit);
+    // Window thread, through CEngineGate.
+    void keyDown(unsigned long key) override;
+    void mouseDown(long x, long y) override;
+    void mouseUp() override;
+    void mouseMoved(long x, long y, unsigned long transit) override;
 
     // Any thread: asks the loop to redraw the panel (it selects the rifle).
     void redrawArme();
@@ -162,3 +178,8 @@ private:
     void blit(long x, long y, unsigned long sprite, unsigned long buffer);
     void paintIntoBackground(long x, long y, unsigned long sprite);
 };
+
+// The engine and its thread's wrapper: null at start, set by the application
+// during start-up and freed by its destructor.
+extern CMoteur* gMoteur;
+extern CThread* gThreadMoteur;

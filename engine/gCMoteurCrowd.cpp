@@ -1,7 +1,5 @@
 // The crowd's walk, its deaths, and the engine's random source.
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 
 #include "engine/LegacyRand.h"
@@ -23,23 +21,6 @@ bool onField(long x, long y) {
     return x >= 0 && y >= 0 && x <= kMaxX && y <= kMaxY;
 }
 
-// A nerd keeps its heading for most frames, and its cosine and sine cost
-// more than the rest of its step: they are kept per record while the
-// heading's bits stay the same, so the values are exactly those computed.
-struct Bearing {
-    uint64 bits = ~uint64(0);
-    double cos = 0.0;
-    double sin = 0.0;
-};
-
-const Bearing& bearingOf(uint32 index, double heading) {
-    thread_local std::array<Bearing, 256> bearings;
-    Bearing& b = bearings[index % bearings.size()];
-    const auto bits = std::bit_cast<uint64>(heading);
-    if (b.bits != bits) b = {bits, std::cos(heading), std::sin(heading)};
-    return b;
-}
-
 }  // namespace
 
 double CMoteur::rand_double(double high, double low) {
@@ -56,14 +37,13 @@ void CMoteur::bougeTortues(unsigned long phase) {
 
     // A step toward smaller coordinates truncates differently in the two
     // builds: the legacy build truncates the sum, the current one the step.
-    auto stepTo = [](uint32 index, const SNerd& nerd, long& nx, long& ny) {
-        const Bearing& b = bearingOf(index, nerd.mHeading);
+    auto stepTo = [](const SNerd& nerd, long& nx, long& ny) {
 #if ZORBALT_LEGACY
-        nx = static_cast<long>(nerd.mX + nerd.mSpeed * b.cos);
-        ny = static_cast<long>(nerd.mY + nerd.mSpeed * b.sin);
+        nx = static_cast<long>(nerd.mX + nerd.mSpeed * std::cos(nerd.mHeading));
+        ny = static_cast<long>(nerd.mY + nerd.mSpeed * std::sin(nerd.mHeading));
 #else
-        nx = nerd.mX + static_cast<long>(nerd.mSpeed * b.cos);
-        ny = nerd.mY + static_cast<long>(nerd.mSpeed * b.sin);
+        nx = nerd.mX + static_cast<long>(nerd.mSpeed * std::cos(nerd.mHeading));
+        ny = nerd.mY + static_cast<long>(nerd.mSpeed * std::sin(nerd.mHeading));
 #endif
     };
 
@@ -87,7 +67,7 @@ void CMoteur::bougeTortues(unsigned long phase) {
 
             long nx = 0;
             long ny = 0;
-            stepTo(i, nerd, nx, ny);
+            stepTo(nerd, nx, ny);
             if (!onField(nx, ny)) {
                 const bool offVertically = ny < 0 || ny > kMaxY;
                 nx = nerd.mX;
@@ -113,7 +93,7 @@ void CMoteur::bougeTortues(unsigned long phase) {
             if (nerd.mSpeed > 0) {
                 long nx = 0;
                 long ny = 0;
-                stepTo(i, nerd, nx, ny);
+                stepTo(nerd, nx, ny);
                 // A corpse does not bounce: a step off the field is skipped.
                 if (onField(nx, ny)) {
                     nerd.mX = static_cast<int32>(nx);

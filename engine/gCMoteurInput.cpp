@@ -1,10 +1,8 @@
 // The player's keys, clicks and pointer, and the scrolling they cause.
+#include "display/bCWinEcran.h"
 #include "engine/gCMoteur.h"
-#include "app/bCApplication.h"
-#include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/InterfaceDefs.h"
-#include "display/bCWinEcran.h"
 #include "video/bCVideo.h"
 
 namespace {
@@ -48,16 +46,16 @@ void CMoteur::keyDown(unsigned long key) {
     } else {
         slot = slotForKey(key);
     }
-    if (slot >= 0) post(FourCC("mArm"), slot, 0);
+    if (slot >= 0) post(kMsgArm, slot, 0);
 }
 
 void CMoteur::mouseDown(long x, long y) {
     relaxed(mButtonDown, true);
     relaxed(mButtonUp, false);
     switch (relaxed(mWeapon)) {
-        case kFusil: post(FourCC("mFuz"), x, y); break;
-        case kExplose: post(FourCC("mExp"), x, y); break;
-        case kElectro: post(FourCC("mElc"), x, y); break;
+        case kFusil: post(kMsgFuz, x, y); break;
+        case kExplose: post(kMsgExp, x, y); break;
+        case kElectro: post(kMsgElc, x, y); break;
         default: break;  // the automatic rifle fires through mButtonDown
     }
 }

@@ -5,7 +5,6 @@
 #include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
-#include "app/bCApplication.h"
 #include "video/bCVideo.h"
 
 namespace {
@@ -90,7 +89,7 @@ void CMoteur::placeCoca() {
 }
 
 void CMoteur::redrawArme() {
-    post(FourCC("rdrw"), 0, 0);
+    post(kMsgRdrw, 0, 0);
 }
 
 SNerd* CMoteur::nerdAt(long x, long y) {

@@ -10,6 +10,8 @@
 #include "platform/interface/View.h"
 #include "platform/storage/Entry.h"
 
+CVideo* gVideo = nullptr;
+
 CVideo::CVideo() = default;
 
 CVideo::~CVideo() {

@@ -91,3 +91,7 @@ public:
     bool mSeenKnown = false;
     CDirtyRects::Rect mSeen{};
 };
+
+// The one composer: null at start, set by the application during start-up
+// and freed by its destructor.
+extern CVideo* gVideo;

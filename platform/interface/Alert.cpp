@@ -1,23 +1,18 @@
 #include "platform/interface/Alert.h"
 
-#include <functional>
-#include <mutex>
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "platform/interface/AlertAnswerHook.h"
 #include "platform/interface/AlertWindow.h"
-#include "platform/testing/DisplayTestSeam.h"
 
 namespace zorbalt::platform {
-// Set by the test seam.
-std::mutex& AlertAnswererMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::function<int32(const testing::AlertRecord&)>& AlertAnswerer() {
-    static std::function<int32(const testing::AlertRecord&)> answerer;
-    return answerer;
-}
+namespace {
+std::atomic<AlertAnswerHook> gAnswerHook{nullptr};
+}  // namespace
+
+void SetAlertAnswerHook(AlertAnswerHook hook) { gAnswerHook.store(hook); }
 }  // namespace zorbalt::platform
 
 struct BAlert::Internal {
@@ -46,15 +41,10 @@ BAlert::~BAlert() = default;
 int32 BAlert::Go() {
     using namespace zorbalt::platform;
     Internal& a = *mInternal;
-    std::function<int32(const testing::AlertRecord&)> answerer;
-    {
-        std::lock_guard<std::mutex> guard(AlertAnswererMutex());
-        answerer = AlertAnswerer();
-    }
     int32 result = -1;
-    if (answerer) {
-        result = answerer(testing::AlertRecord{a.title, a.text, a.buttons});
-    } else if (!a.buttons.empty()) {
+    const AlertAnswerHook hook = gAnswerHook.load();
+    const bool answered = hook != nullptr && hook(AlertRecord{a.title, a.text, a.buttons}, result);
+    if (!answered && !a.buttons.empty()) {
         auto answer = std::make_shared<AlertAnswer>();
         auto* window = new AlertWindow(AlertLayout::Make(a.title, a.text, a.buttons, a.width, a.type), answer);
         // Shown under its lock: once its thread runs, a key may answer and

@@ -1,7 +1,5 @@
 #include "platform/interface/Menu.h"
 
-#include <cstring>
-
 #include "platform/interface/InputMessages.h"
 #include "platform/interface/MenuInternal.h"
 #include "platform/interface/Window.h"
@@ -58,14 +56,6 @@ BMenuItem* BMenu::ItemAt(int32 index) const {
     std::lock_guard<std::mutex> guard(mInternal->mutex);
     const auto& items = mInternal->items;
     return index >= 0 && size_t(index) < items.size() ? items[size_t(index)] : nullptr;
-}
-
-BMenuItem* BMenu::FindItem(const char* label) const {
-    if (label == nullptr) return nullptr;
-    for (BMenuItem* item : mInternal->Items()) {
-        if (!item->IsSeparator() && std::strcmp(item->Label(), label) == 0) return item;
-    }
-    return nullptr;
 }
 
 const char* BMenu::Name() const { return mInternal->name.c_str(); }

@@ -21,7 +21,6 @@ public:
     bool AddSeparatorItem();
     int32 CountItems() const;
     BMenuItem* ItemAt(int32 index) const;
-    BMenuItem* FindItem(const char* label) const;
     const char* Name() const;
     menu_layout Layout() const;
     BWindow* Window() const;

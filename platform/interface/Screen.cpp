@@ -3,7 +3,6 @@
 #include "platform/interface/SystemColorMap.h"
 
 using zorbalt::platform::NearestSystemIndex;
-using zorbalt::platform::SystemColorMap;
 
 BScreen::BScreen(screen_id) {}
 
@@ -16,5 +15,3 @@ uint8 BScreen::IndexForColor(uint8 red, uint8 green, uint8 blue, uint8) {
 uint8 BScreen::IndexForColor(rgb_color color) {
     return NearestSystemIndex(color.red, color.green, color.blue);
 }
-
-rgb_color BScreen::ColorForIndex(uint8 index) const { return SystemColorMap()[index]; }

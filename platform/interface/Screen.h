@@ -9,5 +9,4 @@ public:
     bool IsValid() const;
     uint8 IndexForColor(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255);
     uint8 IndexForColor(rgb_color color);
-    rgb_color ColorForIndex(uint8 index) const;
 };

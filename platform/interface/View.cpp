@@ -55,7 +55,6 @@ BRect BView::Bounds() const {
 }
 
 uint32 BView::ResizingMode() const { return mInternal->resizingMode; }
-uint32 BView::Flags() const { return mInternal->flags; }
 
 void BView::ResizeTo(float width, float height) {
     BRect& f = mInternal->frame;
@@ -70,11 +69,6 @@ void BView::ResizeTo(float width, float height) {
         mInternal->window->PostMessage(&resized, this);
     }
     mInternal->window->GetInternal()->RequestUpdate();
-}
-
-void BView::MoveTo(float x, float y) {
-    mInternal->frame.OffsetTo(x, y);
-    if (mInternal->window != nullptr) mInternal->window->GetInternal()->RequestUpdate();
 }
 
 // The picture moves at the view's next Draw. No redraw is asked for: it
@@ -156,9 +150,3 @@ void BView::DrawBitmap(const BBitmap* bitmap, BPoint where) {
     const BRect b = bitmap->Bounds();
     DrawBitmap(bitmap, b, BRect(where.x, where.y, where.x + b.Width(), where.y + b.Height()));
 }
-
-void BView::Invalidate() {
-    if (mInternal->window != nullptr) mInternal->window->GetInternal()->RequestUpdate();
-}
-
-BView* BView::Parent() const { return nullptr; }

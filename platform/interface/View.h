@@ -36,10 +36,8 @@ public:
     BRect Frame() const;   // in the window's coordinates
     BRect Bounds() const;  // in the view's own, scrolled coordinates
     uint32 ResizingMode() const;
-    uint32 Flags() const;
 
     void ResizeTo(float width, float height);
-    void MoveTo(float x, float y);
     void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
     BPoint ScrollOffset() const;
@@ -56,9 +54,6 @@ public:
     // view. The pixels are taken at call time.
     void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
     void DrawBitmap(const BBitmap* bitmap, BPoint where);
-    void Invalidate();
-
-    BView* Parent() const;
 
     // Platform-internal state, owned by the display implementation.
     struct Internal;

@@ -71,11 +71,3 @@ status_t get_sem_info(sem_id sem, sem_info* info);
 image_id load_add_on(const char* path);
 status_t unload_add_on(image_id image);
 status_t get_image_symbol(image_id image, const char* name, int32 symbolType, void** location);
-
-// Test seam, tests only: the next `count` calls of spawn_thread (or
-// create_port, create_sem) are refused as if the kernel were out of them.
-namespace zorbalt::kernel::testing {
-void RefuseNextSpawns(int32 count);
-void RefuseNextPorts(int32 count);
-void RefuseNextSems(int32 count);
-}  // namespace zorbalt::kernel::testing

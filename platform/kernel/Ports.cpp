@@ -13,6 +13,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelPrivate.h"
+#include "platform/kernel/KernelRefusals.h"
 
 using namespace zorbalt::kernel;
 
@@ -66,15 +67,9 @@ status_t WaitForMessage(const std::shared_ptr<Port>& port, std::unique_lock<std:
 
 }  // namespace
 
-namespace {
-std::atomic<int32> gRefusedPorts{0};
-}
-
-void zorbalt::kernel::testing::RefuseNextPorts(int32 count) { gRefusedPorts.store(count); }
-
 port_id create_port(int32 capacity, const char* name) {
     if (capacity <= 0 || capacity > kMaxCapacity) return B_BAD_VALUE;
-    if (gRefusedPorts.load() > 0 && gRefusedPorts.fetch_sub(1) > 0) return B_NO_MORE_PORTS;
+    if (TakeRefusal(RefusedCalls().ports)) return B_NO_MORE_PORTS;
     auto port = std::make_shared<Port>();
     port->capacity = capacity;
     port->name = name ? std::string(name).substr(0, B_OS_NAME_LENGTH - 1) : "unnamed port";

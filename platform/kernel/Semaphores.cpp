@@ -11,6 +11,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelPrivate.h"
+#include "platform/kernel/KernelRefusals.h"
 
 using namespace zorbalt::kernel;
 
@@ -49,15 +50,9 @@ std::shared_ptr<Sem> Find(sem_id id) {
 
 }  // namespace
 
-namespace {
-std::atomic<int32> gRefusedSems{0};
-}
-
-void zorbalt::kernel::testing::RefuseNextSems(int32 count) { gRefusedSems.store(count); }
-
 sem_id create_sem(int32 count, const char* name) {
     if (count < 0) return B_BAD_VALUE;
-    if (gRefusedSems.load() > 0 && gRefusedSems.fetch_sub(1) > 0) return B_NO_MORE_SEMS;
+    if (TakeRefusal(RefusedCalls().sems)) return B_NO_MORE_SEMS;
     auto sem = std::make_shared<Sem>();
     sem->count = count;
     sem->name = name ? std::string(name).substr(0, B_OS_NAME_LENGTH - 1) : "unnamed sem";

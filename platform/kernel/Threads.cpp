@@ -35,6 +35,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelPrivate.h"
+#include "platform/kernel/KernelRefusals.h"
 
 namespace zorbalt::kernel {
 namespace {
@@ -195,15 +196,9 @@ Deadline MakeDeadline(uint32 flags, bigtime_t timeout) {
 
 using namespace zorbalt::kernel;
 
-namespace {
-std::atomic<int32> gRefusedSpawns{0};
-}
-
-void zorbalt::kernel::testing::RefuseNextSpawns(int32 count) { gRefusedSpawns.store(count); }
-
 thread_id spawn_thread(thread_func func, const char* name, int32 priority, void* data) {
     if (!func) return B_BAD_VALUE;
-    if (gRefusedSpawns.load() > 0 && gRefusedSpawns.fetch_sub(1) > 0) return B_NO_MORE_THREADS;
+    if (TakeRefusal(RefusedCalls().spawns)) return B_NO_MORE_THREADS;
     auto record = std::make_shared<ThreadRecord>();
     record->func = func;
     record->data = data;

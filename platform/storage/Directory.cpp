@@ -80,10 +80,4 @@ status_t BDirectory::FindEntry(const char* name, BEntry* entry, bool traverse) c
     return s;
 }
 
-status_t BDirectory::GetEntry(BEntry* entry) const {
-    if (!entry) return B_BAD_VALUE;
-    if (mFd < 0) return B_NO_INIT;
-    return entry->SetTo(mPath.c_str());
-}
-
 const char* BDirectory::PathString() const { return mFd >= 0 ? mPath.c_str() : nullptr; }

@@ -21,7 +21,6 @@ public:
     // 0 when found; B_ENTRY_NOT_FOUND, B_BAD_VALUE (a name with a slash, "."
     // or ".."), or B_NO_INIT otherwise.
     status_t FindEntry(const char* name, BEntry* entry, bool traverse = false) const;
-    status_t GetEntry(BEntry* entry) const;
     const char* PathString() const;
 
 private:

@@ -11,16 +11,27 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/DisplayServer.h"
 
-namespace zorbalt::platform {
-std::mutex& AlertAnswererMutex();
-std::function<int32(const testing::AlertRecord&)>& AlertAnswerer();
-}  // namespace zorbalt::platform
-
 namespace zorbalt::platform::testing {
 
 namespace {
 void Post(BWindow* window, BMessage message) {
     if (window != nullptr) window->PostMessage(&message);
+}
+
+std::mutex gAnswererMutex;
+std::function<int32(const AlertRecord&)> gAnswerer;
+
+// The alert hook while an answerer is set: a copy of it answers, so that
+// the answerer may set another one or none.
+bool AnswerThroughAnswerer(const AlertRecord& alert, int32& answer) {
+    std::function<int32(const AlertRecord&)> answerer;
+    {
+        std::lock_guard<std::mutex> guard(gAnswererMutex);
+        answerer = gAnswerer;
+    }
+    if (!answerer) return false;
+    answer = answerer(alert);
+    return true;
 }
 }  // namespace
 
@@ -71,8 +82,9 @@ bool ReadWindowPixels(BWindow* window, std::vector<uint8>& pixels, int32& width,
 }
 
 void SetAlertAnswerer(std::function<int32(const AlertRecord&)> answerer) {
-    std::lock_guard<std::mutex> guard(AlertAnswererMutex());
-    AlertAnswerer() = std::move(answerer);
+    std::lock_guard<std::mutex> guard(gAnswererMutex);
+    SetAlertAnswerHook(answerer ? AnswerThroughAnswerer : nullptr);
+    gAnswerer = std::move(answerer);
 }
 
 BWindow* WaitForAlertWindow(bigtime_t timeout) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/interface/AlertAnswerHook.h"
 #include "platform/interface/Geometry.h"
 #include "platform/kernel/KernelTypes.h"
 
@@ -30,11 +31,7 @@ bool Sync(BWindow* window, bigtime_t timeout = 2000000);
 // per pixel, width x height, menu bar included.
 bool ReadWindowPixels(BWindow* window, std::vector<uint8>& pixels, int32& width, int32& height);
 
-struct AlertRecord {
-    std::string title;
-    std::string text;
-    std::vector<std::string> buttons;
-};
+using AlertRecord = zorbalt::platform::AlertRecord;
 // While set, every alert's Go() calls the answerer instead of waiting for
 // the player, and returns its answer. Null restores normal alerts.
 void SetAlertAnswerer(std::function<int32(const AlertRecord&)> answerer);

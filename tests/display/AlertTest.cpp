@@ -8,6 +8,7 @@
 #include "platform/interface/AlertWindow.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/testing/KernelRefusalSeam.h"
 #include "tests/display/DisplayTestWindows.h"
 
 namespace {

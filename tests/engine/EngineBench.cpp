@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/bCApplication.h"
 #include "display/bCViewEcran.h"
 #include "display/bCWinEcran.h"
 #include "platform/app/Application.h"

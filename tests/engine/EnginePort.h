@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bCApplication.h"
+#include "engine/gCMoteur.h"
 #include "system/bCThread.h"
 
 struct PortMessage {

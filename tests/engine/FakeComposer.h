@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "app/bCApplication.h"
 #include "video/bCVideo.h"
 
 class FakeComposer {

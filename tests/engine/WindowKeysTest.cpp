@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/bCEngineGate.h"
+#include "display/bCEngineGate.h"
 #include "display/bCWinEcran.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/testing/DisplayTestSeam.h"

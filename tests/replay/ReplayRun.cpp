@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "app/bCApplication.h"
 #include "engine/gCMoteur.h"
 #include "system/bCThread.h"
 #include "tests/engine/FakeComposer.h"

@@ -1,6 +1,5 @@
 #include "tests/replay/ScriptedGame.h"
 
-#include "app/bCApplication.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 

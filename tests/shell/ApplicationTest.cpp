@@ -12,6 +12,7 @@
 #include "app/bCApplication.h"
 #include "app/bZorbaltMain.h"
 #include "display/bCWinEcran.h"
+#include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Menu.h"

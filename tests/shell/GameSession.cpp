@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/bCApplication.h"
+#include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "video/bCVideo.h"
 

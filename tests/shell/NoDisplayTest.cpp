@@ -6,7 +6,9 @@
 
 #include "app/bCApplication.h"
 #include "app/bZorbaltMain.h"
+#include "engine/gCMoteur.h"
 #include "tests/shell/ProgramFolder.h"
+#include "video/bCVideo.h"
 
 using namespace shelltest;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/bCApplication.h"
-#include "app/bCEngineGate.h"
+#include "display/bCEngineGate.h"
 #include "display/bCViewEcran.h"
 #include "display/bCWinEcran.h"
 #include "engine/gCMoteur.h"

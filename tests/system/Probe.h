@@ -7,6 +7,7 @@
 
 #include "platform/app/AppDefs.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/testing/KernelRefusalSeam.h"
 #include "system/bCSem.h"
 #include "system/bCThread.h"
 

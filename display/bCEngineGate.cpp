@@ -1,8 +1,8 @@
-#include "app/bCEngineGate.h"
+#include "display/bCEngineGate.h"
 
-#include "engine/gCMoteur.h"
+#include "display/bCViewListener.h"
 
-void CEngineGate::open(CMoteur* engine) {
+void CEngineGate::open(CViewListener* engine) {
     std::lock_guard<std::mutex> lock(sMutex);
     sEngine = engine;
 }
@@ -10,11 +10,6 @@ void CEngineGate::open(CMoteur* engine) {
 void CEngineGate::close() {
     std::lock_guard<std::mutex> lock(sMutex);
     sEngine = nullptr;
-}
-
-bool CEngineGate::isOpen() {
-    std::lock_guard<std::mutex> lock(sMutex);
-    return sEngine != nullptr;
 }
 
 void CEngineGate::mouseDown(long x, long y) {

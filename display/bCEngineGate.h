@@ -10,13 +10,12 @@
 
 #include <mutex>
 
-class CMoteur;
+class CViewListener;
 
 class CEngineGate {
 public:
-    static void open(CMoteur* engine);
+    static void open(CViewListener* engine);
     static void close();
-    static bool isOpen();
 
     static void mouseDown(long x, long y);
     static void mouseUp();
@@ -25,5 +24,5 @@ public:
 
 private:
     static inline std::mutex sMutex;
-    static inline CMoteur* sEngine = nullptr;
+    static inline CViewListener* sEngine = nullptr;
 };
