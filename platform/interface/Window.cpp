@@ -193,7 +193,9 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
     } else {
         DisplayServer::WindowSetup setup;
         setup.title = w.title;
-        setup.modal = type == B_MODAL_WINDOW;
+        setup.left = int32(std::floor(frame.left));
+        setup.top = int32(std::floor(frame.top));
+        setup.modal = setup.centered = type == B_MODAL_WINDOW;
         setup.scaleBasis = kScaleBasisLines;
         w.displayId = server.OpenWindow(setup, w.canvas, w.port, &reason);
         if (w.displayId == 0) {

@@ -30,15 +30,11 @@ constexpr const char* kProgramName = "zorbalt.x86";
 constexpr const char* kProgramName = "zorbalt";
 #endif
 
-// The frame the desktop puts around a window, where it says; else room for
-// a title bar. A hidden window may have none yet: then the allowance too.
-WindowFit::Frame FrameOf(SDL_Window* window) {
-    WindowFit::Frame frame;
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
-        frame.top + frame.left + frame.bottom + frame.right == 0) {
-        return WindowFit::kFrameAllowance;
-    }
-    return frame;
+// The frame the desktop puts around a window, where it says; a hidden
+// window may have none yet, which says nothing either.
+bool FrameOf(SDL_Window* window, WindowFit::Frame& frame) {
+    return SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+           frame.top + frame.left + frame.bottom + frame.right != 0;
 }
 
 // The desktop's size and usable area, the window's content size where
@@ -297,11 +293,12 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
             fullScreen = portSettings().fullScreen.load(std::memory_order_relaxed);
             if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
-        auto choose = [&](const WindowFit::Frame& frame) {
+        const WindowFit::Request request{width, height, setup.left, setup.top, setup.centered, setup.scaleBasis, chosen};
+        auto choose = [&](const WindowFit::Frame* frame) {
             if (!desktop) return WindowFit{std::max<int32>(1, chosen), 0, 0, false};
-            return WindowFit::Choose(width, height, usable, frame, desktopHeight, setup.scaleBasis, chosen);
+            return WindowFit::Choose(request, usable, desktopHeight, frame);
         };
-        WindowFit fit = choose(WindowFit::kFrameAllowance);
+        WindowFit fit = choose(nullptr);
         DisplayWindow entry;
         entry.modal = setup.modal;
         entry.fullScreen = fullScreen;
@@ -313,7 +310,8 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
             return;
         }
         // A desktop that tells the frame before the window is shown.
-        const WindowFit framed = choose(FrameOf(entry.window));
+        WindowFit::Frame frame;
+        const WindowFit framed = FrameOf(entry.window, frame) ? choose(&frame) : fit;
         if (framed.scale != fit.scale || framed.x != fit.x || framed.y != fit.y) {
             fit = framed;
             SDL_SetWindowSize(entry.window, width * fit.scale, height * fit.scale);

@@ -1,8 +1,10 @@
-// Where a new desktop window goes and at which whole-number scale: the
-// window and its frame inside the desktop's usable area (the desktop minus
-// its panels), centred there. The automatic scale shows the scale's basis
-// (a number of content lines) at about the desktop's height; a scale the
-// player chose is kept unless it does not fit.
+// Where a new desktop window goes and at which whole-number scale, inside
+// the desktop's usable area (the desktop minus its panels). The automatic
+// scale shows the scale's basis (a number of content lines) at about the
+// desktop's height, lowered until the window and its frame fit; a scale the
+// player chose is kept unless it surely does not fit. The window keeps the
+// place it asks for (scaled), moved as little as it takes to lie inside,
+// or is centred there.
 #pragma once
 
 #include "platform/kernel/KernelTypes.h"
@@ -16,14 +18,21 @@ struct WindowFit {
     struct Frame {
         int32 top = 0, left = 0, bottom = 0, right = 0;
     };
+    struct Request {
+        int32 width = 0, height = 0;  // the content
+        int32 left = 0, top = 0;      // its place, unscaled
+        bool centred = false;
+        int32 basisLines = 0;         // 0: the largest scale that fits
+        int32 chosenScale = 0;        // 0: automatic
+    };
     // Room for a frame whose size the desktop does not tell: a title bar.
     static constexpr Frame kFrameAllowance{32, 0, 0, 0};
     static constexpr int32 kLargestScale = 8;
 
-    // width x height: the content. basisLines 0: the largest scale that
-    // fits. chosenScale 0: automatic.
-    static WindowFit Choose(int32 width, int32 height, const Area& usable, const Frame& frame, int32 desktopHeight,
-                            int32 basisLines, int32 chosenScale);
+    // frame: null when the desktop does not tell it. Then the automatic
+    // scale leaves the allowance, and a choice and the place go by the
+    // window alone (a bare X server draws no frame).
+    static WindowFit Choose(const Request& request, const Area& usable, int32 desktopHeight, const Frame* frame);
 
     int32 scale = 1;
     int32 x = 0, y = 0;    // the content's top-left on the desktop

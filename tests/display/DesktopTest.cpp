@@ -121,28 +121,6 @@ protected:
     }
 
     static bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-    // Where the desktop put the window titled `title`: its content's top-left.
-    static bool WindowOrigin(const std::string& title, int& x, int& y) {
-        const std::string command = "xdotool search --name '^" + title + "$' getwindowgeometry --shell 2>/dev/null";
-        FILE* out = popen(command.c_str(), "r");
-        if (out == nullptr) return false;
-        char line[128];
-        int found = 0;
-        while (std::fgets(line, sizeof line, out) != nullptr) {
-            found += std::sscanf(line, "X=%d", &x) == 1;
-            found += std::sscanf(line, "Y=%d", &y) == 1;
-        }
-        pclose(out);
-        return found == 2;
-    }
-    // The window, with room for a title bar above it, centred on the desktop.
-    static void ExpectCentred(const std::string& title, int width, int height, int& x, int& y) {
-        ASSERT_TRUE(WindowOrigin(title, x, y));
-        constexpr int kTitleBar = 32;
-        EXPECT_EQ(x, (kScreenW - width) / 2);
-        EXPECT_EQ(y, kTitleBar + (kScreenH - height - kTitleBar) / 2);
-    }
     static bool Xdotool(const std::string& arguments) { return Run("xdotool " + arguments + " >/dev/null 2>&1"); }
 
     // The screen's pixels, red-green-blue.
@@ -206,13 +184,12 @@ TEST_F(DesktopTest, ClicksKeysMenusAndAlertsOnARealDesktop) {
     const int scale = DisplayScale(window);
     EXPECT_EQ(scale, std::max(1, int(std::lround(kScreenH / 720.0))));
     EXPECT_EQ(PresentationOf(window), "x11-shm");
-    int originX = 0, originY = 0;
+    const int originX = 100 * scale, originY = 30 * scale;
     auto screenX = [&](int x) { return originX + x * scale; };
     auto screenY = [&](int y) { return originY + y * scale; };
 
     ASSERT_TRUE(Sync(window));
     snooze(200000);  // the X server maps and draws the window
-    ExpectCentred("Zorbalt e2e", 640 * scale, 499 * scale, originX, originY);
     std::vector<uint8> shot = Screenshot();
     EXPECT_TRUE(Same(At(shot, screenX(300), screenY(300)), MapColor(255, 0, 0)));
     EXPECT_TRUE(Same(At(shot, screenX(300) + scale - 1, screenY(300) + scale - 1), MapColor(255, 0, 0)));
@@ -333,12 +310,10 @@ TEST_F(DesktopTest, AFastPointerOverASteadyGameLosesNothingAndKeepsItsOrder) {
         }
     });
     const int scale = DisplayScale(window);
-    int originX = 0, originY = 0;
     auto screen = [&](int x, int y) {
-        return std::to_string(originX + x * scale) + " " + std::to_string(originY + y * scale);
+        return std::to_string(100 * scale + x * scale) + " " + std::to_string(30 * scale + y * scale);
     };
     snooze(400000);  // a few frames: a steady pace
-    ASSERT_TRUE(WindowOrigin("Zorbalt e2e fast pointer", originX, originY));
     view->Take();
     std::string moves;
     for (int i = 0; i <= 60; ++i) moves += "mousemove " + screen(100 + i * 4, 100 + i * 2) + " sleep 0.003 ";
