@@ -20,14 +20,16 @@ int32 Place(int32 wanted, bool centred, int32 areaStart, int32 areaLength, int32
 
 WindowFit WindowFit::Choose(const Request& request, const Area& usable, int32 desktopHeight, const Frame* frame) {
     const Frame told = frame != nullptr ? *frame : Frame{};
+    auto fitsHigh = [&](int32 scale, const Frame& around) {
+        return request.height * scale + around.top + around.bottom <= usable.height;
+    };
     auto fits = [&](int32 scale, const Frame& around) {
-        return request.width * scale + around.left + around.right <= usable.width &&
-               request.height * scale + around.top + around.bottom <= usable.height;
+        return request.width * scale + around.left + around.right <= usable.width && fitsHigh(scale, around);
     };
     WindowFit fit;
     if (request.chosenScale >= 1) {
         fit.scale = std::min(request.chosenScale, kLargestScale);
-        while (fit.scale > 1 && !fits(fit.scale, told)) --fit.scale;
+        while (fit.scale > 1 && !fitsHigh(fit.scale, told)) --fit.scale;
         fit.lowered = fit.scale != request.chosenScale;
     } else {
         fit.scale = kLargestScale;

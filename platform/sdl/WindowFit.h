@@ -1,8 +1,10 @@
 // Where a new desktop window goes and at which whole-number scale, inside
 // the desktop's usable area (the desktop minus its panels). The automatic
 // scale shows the scale's basis (a number of content lines) at about the
-// desktop's height, lowered until the window and its frame fit; a scale the
-// player chose is kept unless it surely does not fit. The window keeps the
+// desktop's height, lowered until the window and its frame fit. A scale the
+// player chose is lowered only when the window's bottom rows (the game's
+// panel) would be out of reach below the usable area; a window a few
+// columns wider than the desktop stays as chosen. The window keeps the
 // place it asks for (scaled), moved as little as it takes to lie inside,
 // or is centred there.
 #pragma once

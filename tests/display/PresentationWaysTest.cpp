@@ -128,8 +128,8 @@ TEST_F(PresentationWaysTest, AChosenScaleThatDoesNotFitIsLoweredWithOneLine) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     portSettings().scale.store(0);
     ASSERT_EQ(window->InitCheck(), B_OK);
-    EXPECT_EQ(DisplayScale(window), 1);
-    EXPECT_EQ(said, "zorbalt: the scale 3 does not fit the desktop (1200 x 1080 usable); shown at 1\n");
+    EXPECT_EQ(DisplayScale(window), 2);
+    EXPECT_EQ(said, "zorbalt: the scale 3 does not fit the desktop (1200 x 1080 usable); shown at 2\n");
     zorbalt_test::QuitWindow(window);
 
     portSettings().scale.store(2);

@@ -37,6 +37,8 @@ TEST(WindowFitTest, ScaleAndPlaceFitTheUsableArea) {
         {"a choice too large is lowered", {0, 0, 1920, 1080}, nullptr, 1080, 3, false, {2, 200, 60, true}},
         {"a choice too large for the frame told", {0, 0, 1280, 1024}, &decorated, 1024, 2, false,
          {1, 100, 37, true}},
+        {"a choice a little wider than the desktop is kept", {0, 0, 1279, 1024}, nullptr, 1024, 2, false,
+         {2, 0, 26, false}},
         {"not even once: at the area's corner", {10, 20, 600, 400}, nullptr, 420, 0, false, {1, 10, 20, false}},
     };
     for (const Case& c : cases) {
