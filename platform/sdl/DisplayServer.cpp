@@ -13,6 +13,7 @@
 #include "platform/interface/AlertWindow.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/sdl/DesktopFit.h"
 #include "platform/sdl/DesktopLink.h"
 #include "platform/sdl/DisplayWindows.h"
 #include "platform/sdl/InputRouter.h"
@@ -22,33 +23,6 @@
 #include "platform/settings/PortSettings.h"
 
 namespace zorbalt::platform::sdl {
-
-namespace {
-#if ZORBALT_LEGACY
-constexpr const char* kProgramName = "zorbalt.x86";
-#else
-constexpr const char* kProgramName = "zorbalt";
-#endif
-
-// The frame the desktop puts around a window, where it says; a hidden
-// window may have none yet, which says nothing either.
-bool FrameOf(SDL_Window* window, WindowFit::Frame& frame) {
-    return SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
-           frame.top + frame.left + frame.bottom + frame.right != 0;
-}
-
-// The desktop's size and usable area, the window's content size where
-// there is no desktop mode to go by.
-bool DesktopArea(WindowFit::Area& usable, int32& desktopHeight) {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
-    desktopHeight = mode.h;
-    SDL_Rect bounds{0, 0, mode.w, mode.h};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) bounds = SDL_Rect{0, 0, mode.w, mode.h};
-    usable = {bounds.x, bounds.y, bounds.w, bounds.h};
-    return true;
-}
-}  // namespace
 
 // State only the server's thread touches.
 struct DisplayServer::Loop {
@@ -282,7 +256,7 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
         const int32 width = canvas->Width(), height = canvas->Height();
         WindowFit::Area usable{0, 0, width, height};
         int32 desktopHeight = 0;
-        const bool desktop = DesktopArea(usable, desktopHeight);
+        const bool desktop = UsableDesktopArea(usable, desktopHeight);
         // The player's choices apply to the game's windows, never to alerts.
         uint32 flags = SDL_WINDOW_HIDDEN;
         bool fullScreen = false;
@@ -311,7 +285,7 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
         }
         // A desktop that tells the frame before the window is shown.
         WindowFit::Frame frame;
-        const WindowFit framed = FrameOf(entry.window, frame) ? choose(&frame) : fit;
+        const WindowFit framed = WindowFrame(entry.window, frame) ? choose(&frame) : fit;
         if (framed.scale != fit.scale || framed.x != fit.x || framed.y != fit.y) {
             fit = framed;
             SDL_SetWindowSize(entry.window, width * fit.scale, height * fit.scale);
@@ -323,10 +297,9 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
             SDL_DestroyWindow(entry.window);
             return;
         }
-        if (fit.lowered) {
-            std::fprintf(stderr, "%s: the scale %d does not fit the desktop (%d x %d usable); shown at %d\n",
-                         kProgramName, int(chosen), int(usable.width), int(usable.height), int(fit.scale));
-        }
+        if (fit.lowered) SayScaleLowered(chosen, usable, fit.scale);
+        entry.fitRequest = request;
+        entry.toldLowered = fit.lowered;
         mWait->Attach(entry.window);
         entry.fullScreenSwitch =
             std::make_unique<FullScreenSwitch>(SDL_Rect{fit.x, fit.y, width * fit.scale, height * fit.scale});

@@ -7,6 +7,7 @@
 
 #include "platform/kernel/KernelTypes.h"
 #include "platform/sdl/FullScreenSwitch.h"
+#include "platform/sdl/WindowFit.h"
 #include "platform/sdl/WindowPresenter.h"
 
 namespace zorbalt::platform {
@@ -27,6 +28,9 @@ struct DisplayWindow {
     bool fullScreen = false;
     bool pointerInside = false;  // over the content, as opposed to the black around it
     int32 restoreFocus = 0;  // the window to give the keyboard back to
+    WindowFit::Request fitRequest;  // what its size and place were chosen from
+    bool framed = false;            // fitted again once shown, with the frame the desktop tells
+    bool toldLowered = false;
     std::shared_ptr<WindowCanvas> canvas;
     std::shared_ptr<WindowPort> port;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/interface/WindowCanvas.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/sdl/DesktopFit.h"
 #include "platform/settings/PortSettings.h"
 #include "platform/storage/Screenshot.h"
 
@@ -67,12 +68,34 @@ void DisplayWindows::Show(DisplayWindow& entry, bool shown) {
     if (!entry.modal) lastActiveId = entry.id;
     entry.exposed = true;
     SDL_ShowWindow(entry.window);
+    if (!entry.framed && !entry.fullScreen) FitFramed(entry);
     if (entry.fullScreen) {
         entry.fullScreenSwitch->Settle(entry.window, true);
         entry.presenter->Reset();
     }
     Present(entry);
     if (entry.modal) Focus(entry);
+}
+
+void DisplayWindows::FitFramed(DisplayWindow& entry) {
+    entry.framed = true;
+    WindowFit::Frame frame;
+    WindowFit::Area usable;
+    int32 desktopHeight = 0;
+    if (!WindowFrame(entry.window, frame) || !UsableDesktopArea(usable, desktopHeight)) return;
+    const WindowFit fit = WindowFit::Choose(entry.fitRequest, usable, desktopHeight, &frame);
+    const WindowFit::Request& request = entry.fitRequest;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(entry.window, &w, &h);
+    // Where the window manager put a window that fits is its business.
+    if (w == request.width * fit.scale) return;
+    const SDL_Rect windowed{fit.x, fit.y, request.width * fit.scale, request.height * fit.scale};
+    SDL_SetWindowSize(entry.window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(entry.window, windowed.x, windowed.y);
+    entry.fullScreenSwitch = std::make_unique<FullScreenSwitch>(windowed);
+    entry.presenter->Reset();
+    if (fit.lowered && !entry.toldLowered) SayScaleLowered(request.chosenScale, usable, fit.scale);
+    entry.toldLowered = entry.toldLowered || fit.lowered;
 }
 
 void DisplayWindows::Close(int32 id) {

@@ -43,6 +43,10 @@ public:
     int32 lastActiveId = 0;
 
 private:
+    // A window manager tells a window's frame once the window is shown: a
+    // scale with which window and frame do not fit is lowered then.
+    void FitFramed(DisplayWindow& window);
+
     PresentRecord& mRecord;
     std::map<int32, DisplayWindow> mEntries;
     int32 mNextId = 1;

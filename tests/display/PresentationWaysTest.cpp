@@ -141,6 +141,27 @@ TEST_F(PresentationWaysTest, AChosenScaleThatDoesNotFitIsLoweredWithOneLine) {
     zorbalt_test::QuitWindow(small);
 }
 
+// A window manager tells the frame once the window is shown (here the
+// test tells it, as one would): a scale with which window and frame do not
+// fit is lowered then.
+TEST_F(PresentationWaysTest, AFrameToldWhenTheWindowIsShownLowersAScaleThatNoLongerFits) {
+    ASSERT_TRUE(started) << "Xvfb did not start";
+    auto* window = new zorbalt_test::RecordingWindow(BRect(0, 0, 499, 479), "Zorbalt framed");
+    ASSERT_EQ(window->InitCheck(), B_OK);
+    ASSERT_EQ(DisplayScale(window), 2) << "960 lines and a title bar fit 1080";
+    const std::string xprop = "DISPLAY=" + server.displayName() +
+                              " xdotool search --name '^Zorbalt framed$' | head -1 | xargs -I{} xprop -id {}"
+                              " -f _NET_FRAME_EXTENTS 32c -set _NET_FRAME_EXTENTS 4,4,150,4";
+    ASSERT_EQ(std::system(xprop.c_str()), 0);
+    snooze(200000);  // the property's notice reaches SDL
+    window->Lock();
+    window->Show();
+    window->Unlock();
+    ASSERT_TRUE(Sync(window));
+    EXPECT_EQ(DisplayScale(window), 1) << "960 lines and a 154-line frame do not";
+    zorbalt_test::QuitWindow(window);
+}
+
 // A desktop where nothing can show the picture is met as one without a
 // display: the window fails with one line, and nothing runs unseen.
 TEST_F(PresentationWaysTest, NoWayOfPresentingFailsTheWindowWithOneLine) {
