@@ -29,6 +29,9 @@ using zorbalt::platform::WindowPort;
 using zorbalt::platform::sdl::DisplayServer;
 
 namespace {
+// The game's playfield: the automatic scale shows it at about the desktop's height.
+constexpr int32 kScaleBasisLines = 720;
+
 int32 PixelsAcross(float from, float to) { return int32(std::floor(to) - std::floor(from)) + 1; }
 
 bool IsTransparent(rgb_color c) {
@@ -193,6 +196,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
         setup.left = int32(std::floor(frame.left));
         setup.top = int32(std::floor(frame.top));
         setup.modal = setup.centered = type == B_MODAL_WINDOW;
+        setup.scaleBasis = kScaleBasisLines;
         w.displayId = server.OpenWindow(setup, w.canvas, w.port, &reason);
         if (w.displayId == 0) {
             std::fprintf(stderr, "Zorbalt: cannot open the window \"%s\": %s\n", w.title.c_str(),

@@ -6,7 +6,7 @@
 #include <string>
 
 #include <SDL.h>
-#include <dlfcn.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 namespace zorbalt::platform::sdl {
@@ -20,7 +20,7 @@ bool ShowsNothing(const char* driver) {
 std::atomic<void (*)()> sLost{nullptr};
 
 // Xlib ends the process as soon as this returns, so it does not return.
-int DesktopGone(void*) {
+int DesktopGone(Display*) {
     static std::atomic<bool> once{false};
     if (!once.exchange(true)) {
         if (void (*lost)() = sLost.load()) lost();
@@ -49,10 +49,7 @@ void WatchDesktopConnection(void (*lost)()) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     sLost.store(lost);
-    // Looked up at run time: SDL brings Xlib in, the game does not link it.
-    using Handler = int (*)(void*);
-    using SetHandler = Handler (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) set(DesktopGone);
+    XSetIOErrorHandler(DesktopGone);
 }
 
 }  // namespace zorbalt::platform::sdl

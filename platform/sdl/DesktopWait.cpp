@@ -54,9 +54,19 @@ void DesktopWait::Signal() {
     }
 }
 
+DesktopWaitCounts DesktopWait::Counts() const {
+    return {mOnX.load(std::memory_order_relaxed), mInSdl.load(std::memory_order_relaxed),
+            mFallbacks.load(std::memory_order_relaxed)};
+}
+
+bool DesktopWait::WaitInSdl(SDL_Event& event) {
+    mInSdl.fetch_add(1, std::memory_order_relaxed);
+    return SDL_WaitEvent(&event) != 0;
+}
+
 bool DesktopWait::Wait(SDL_Event& event, const std::atomic<bool>& pending, bigtime_t holdUntil) {
     if (pending.load()) return SDL_PollEvent(&event) != 0;
-    if (mDisplay == nullptr) return SDL_WaitEvent(&event) != 0;
+    if (mDisplay == nullptr) return WaitInSdl(event);
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return SDL_PollEvent(&event) != 0;
     if (holdUntil > 0) {
         // Whatever came meanwhile is taken now, in one go.
@@ -65,9 +75,10 @@ bool DesktopWait::Wait(SDL_Event& event, const std::atomic<bool>& pending, bigti
     }
     if (!WaitOnX(pending)) {
         // The connection is no longer a descriptor to wait on.
+        mFallbacks.fetch_add(1, std::memory_order_relaxed);
         mDisplay = nullptr;
         mThroughSdl.store(true);
-        if (!pending.load()) return SDL_WaitEvent(&event) != 0;
+        if (!pending.load()) return WaitInSdl(event);
     }
     return SDL_PollEvent(&event) != 0;
 }
@@ -94,6 +105,8 @@ bool DesktopWait::WaitOnX(const std::atomic<bool>& pending) {
     // What SDL asked of the server must reach it before we sleep, and replies
     // waited for since may have brought events that are already read.
     XFlush(mDisplay);
+    if (mFailXWaits.load(std::memory_order_relaxed)) return false;
+    mOnX.fetch_add(1, std::memory_order_relaxed);
     if (XEventsQueued(mDisplay, QueuedAlready) == 0 && !pending.load()) {
         pollfd waits[2] = {{mConnection, POLLIN, 0}, {mWakeFd, POLLIN, 0}};
         if (poll(waits, 2, -1) < 0 && errno != EINTR) return false;

@@ -15,6 +15,14 @@ struct _XDisplay;
 
 namespace zorbalt::platform::sdl {
 
+// What the waits did, for tests: slept on the X connection, slept in SDL,
+// and gave up waiting on X (a connection no longer to be waited on).
+struct DesktopWaitCounts {
+    uint64_t onX = 0;
+    uint64_t inSdl = 0;
+    uint64_t fallbacks = 0;
+};
+
 class DesktopWait {
 public:
     DesktopWait();
@@ -37,7 +45,13 @@ public:
     // unless work comes first.
     bool Wait(SDL_Event& event, const std::atomic<bool>& pending, bigtime_t holdUntil = 0);
 
+    // Any thread.
+    DesktopWaitCounts Counts() const;
+    // Tests: the next waits on X fail as on a connection gone bad.
+    void FailXWaits() { mFailXWaits.store(true, std::memory_order_relaxed); }
+
 private:
+    bool WaitInSdl(SDL_Event& event);
     bool WaitOnX(const std::atomic<bool>& pending);
     void HoldOff(const std::atomic<bool>& pending, bigtime_t until);
 
@@ -47,6 +61,11 @@ private:
     bool mAttached = false;
     _XDisplay* mDisplay = nullptr;  // server thread only
     int mConnection = -1;
+    // Written by the server's thread, read by any; staleness is harmless.
+    std::atomic<uint64_t> mOnX{0};
+    std::atomic<uint64_t> mInSdl{0};
+    std::atomic<uint64_t> mFallbacks{0};
+    std::atomic<bool> mFailXWaits{false};
 };
 
 }  // namespace zorbalt::platform::sdl

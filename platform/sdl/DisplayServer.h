@@ -1,9 +1,9 @@
 // The display server: the one thread that makes SDL video calls. It opens
 // and closes the windows' desktop windows, shows each window's 8-bit canvas
 // (scaled by a whole number on large desktops, or full screen), and turns
-// desktop input into messages posted to the window's looper. It keeps
-// F11, Alt+Enter (full screen), PrintScreen and F12 (screenshot) for itself. Every other thread talks to
-// it through the calls below, which are safe from any thread.
+// desktop input into messages posted to the window's looper (InputRouter).
+// Every other thread talks to it through the calls below, which are safe
+// from any thread.
 #pragma once
 
 #include <atomic>
@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/kernel/KernelTypes.h"
+#include "platform/sdl/DesktopWait.h"
+#include "platform/sdl/PresentRecord.h"
 
 namespace zorbalt::platform {
 class WindowCanvas;
@@ -24,8 +26,6 @@ class WindowPort;
 }  // namespace zorbalt::platform
 
 namespace zorbalt::platform::sdl {
-
-class DesktopWait;
 
 class DisplayServer {
 public:
@@ -41,18 +41,23 @@ public:
 
     struct WindowSetup {
         std::string title;
-        int32 left = 0;
+        int32 left = 0;  // where it asks to be, at scale 1
         int32 top = 0;
         bool centered = false;
         bool modal = false;  // input to other windows waits while it is shown
+        // The automatic scale shows this many content lines at about the
+        // desktop's height (0: the largest scale that fits).
+        int32 scaleBasis = 0;
     };
-    // Opens a hidden desktop window the canvas's size; 0 on failure.
+    // Opens a hidden desktop window the canvas's size at a whole-number
+    // scale, inside the desktop's usable area (WindowFit), and chooses how
+    // its picture reaches the desktop; 0 on failure, also when no way of
+    // presenting works there.
     int32 OpenWindow(const WindowSetup& setup, std::shared_ptr<WindowCanvas> canvas,
                      std::shared_ptr<WindowPort> port, std::string* reason);
     void CloseWindow(int32 id);
     void ShowWindow(int32 id, bool shown);
     void ActivateWindow(int32 id);
-    void SetTitle(int32 id, const std::string& title);
     // The whole-number scale the window is shown at (1 when not open).
     int32 ScaleOf(int32 id);
     // Whether the window fills the desktop (F11 or Alt+Enter switch it).
@@ -60,6 +65,13 @@ public:
     // Tests: switches as the player's keys do; reads back what the desktop was given.
     void SwitchFullScreen(int32 id);
     bool ReadPresented(int32 id, std::vector<uint32>& rgb, int32& width, int32& height);
+    // Tests: the way the window's picture reaches the desktop (see
+    // PresentTarget), "none" when not open.
+    std::string PresentationOf(int32 id);
+    // Tests: what the server's waits did (see DesktopWait).
+    DesktopWaitCounts WaitCounts() const;
+    // Tests: the waits on the X connection fail from now on.
+    void FailXWaits() { mWait->FailXWaits(); }
 
     // A canvas changed: present it at the next pass.
     void Wake();
@@ -78,14 +90,20 @@ public:
 
     // How long the last presentation of a canvas took, from converting its
     // pixels to handing the picture to the desktop (for the benchmark).
-    bigtime_t LastPresentTime() const { return mLastPresent.load(std::memory_order_acquire); }
-    uint64 PresentCount() const { return mPresents.load(std::memory_order_acquire); }
+    bigtime_t LastPresentTime() const { return mPresented.lastTime.load(std::memory_order_acquire); }
+    uint64 PresentCount() const { return mPresented.count.load(std::memory_order_acquire); }
 
 private:
     DisplayServer();
-    struct Entry;
     struct Loop;
     void BeginLocked();
+    // The server's thread: starts video, then runs passes until stopped.
+    void Run();
+    bool StartVideo();
+    // Sleeps until there is work; true with the desktop's next event.
+    bool WaitForWork(SDL_Event& event);
+    // Runs the commands posted and presents what changed; true when stopping.
+    bool RunPass();
     void Post(std::function<void()> command);
     bool Call(std::function<void()> command);
 
@@ -102,8 +120,7 @@ private:
     bool mLost = false;  // the server's thread sleeps for good in Xlib
     std::atomic<bool> mWakePending{false};
     std::unique_ptr<DesktopWait> mWait;  // made with the server, which is never destroyed
-    std::atomic<bigtime_t> mLastPresent{0};
-    std::atomic<uint64> mPresents{0};
+    PresentRecord mPresented;
     std::unique_ptr<Loop> mLoop;  // the server thread's own state
 };
 

@@ -93,11 +93,6 @@ void TextRenderer::OpenSoon() {
     });
 }
 
-bool TextRenderer::Ready() {
-    std::lock_guard<std::mutex> guard(mMutex);
-    return OpenLocked();
-}
-
 int32 TextRenderer::LineHeight() {
     std::lock_guard<std::mutex> guard(mMutex);
     OpenLocked();

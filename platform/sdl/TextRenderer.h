@@ -19,12 +19,11 @@ class TextRenderer {
 public:
     static TextRenderer& Instance();
 
-    // False when no font could be found; text then draws as nothing and
-    // measures as its byte count times a nominal width.
-    bool Ready();
     // Finds and opens the font on a thread of its own, so that the first
     // text drawn need not wait for fontconfig; exit waits for it to finish.
     void OpenSoon();
+    // Without a font, text draws as nothing and measures as its byte count
+    // times a nominal width.
     int32 LineHeight();
     int32 Width(const std::string& text);
     // Draws into an 8-bit buffer of width x height, clipped to it.

@@ -46,52 +46,53 @@ const ContentPlacement& WindowPresenter::Placement() {
     return mPlacement;
 }
 
-// The shared image, made again whenever the window's size changed; SDL's
-// surface where the X server cannot share memory with us.
-bool WindowPresenter::Acquire(Target& target) {
-    if (!mShareRefused) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(mWindow, &w, &h);
-        if (w <= 0 || h <= 0) return false;
-        if (mImage == nullptr || mImage->Width() != w || mImage->Height() != h) {
-            mImage.reset();
-            mImage = SharedImage::Create(mWindow, w, h);
-            mShareRefused = mImage == nullptr;
-        }
-        if (mImage != nullptr) {
-            target = {mImage->Pixels(), mImage->Pitch(), w, h, mImage->Format(), mImage.get(), nullptr};
-            return true;
-        }
-    }
-    SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
-    if (surface == nullptr) return false;
-    target = {static_cast<uint8*>(surface->pixels), surface->pitch, surface->w, surface->h, surface->format,
-              surface, surface};
-    return true;
+bool WindowPresenter::Choose() {
+    mTarget = ChoosePresentTarget(mWindow);
+    mNeedFresh = true;
+    return mTarget != nullptr;
 }
 
-// A new target (the first, or after a resize) starts black and gets the
-// whole picture; its pixel format decides the colour table.
-bool WindowPresenter::Follow(const Target& target) {
-    if (target.identity == mIdentity && target.width == mTargetWidth && target.height == mTargetHeight) return false;
-    mIdentity = target.identity;
-    mTargetWidth = target.width;
-    mTargetHeight = target.height;
-    mPlacement = ContentPlacement::Fit(mWidth, mHeight, target.width, target.height);
-    const auto& map = SystemColorMap();
-    for (int i = 0; i < 256; ++i) mLut[i] = SDL_MapRGB(target.format, map[i].red, map[i].green, map[i].blue);
-    const Uint32 black = SDL_MapRGB(target.format, 0, 0, 0);
-    if (target.surface != nullptr) {
-        SDL_FillRect(target.surface, nullptr, black);
-    } else {
-        mImage->WaitRead();
-        for (int32 y = 0; y < target.height; ++y) {
-            std::fill_n(reinterpret_cast<uint32*>(target.pixels + size_t(y) * size_t(target.pitch)),
-                        size_t(target.width), black);
+// A way the desktop stops taking (a new size it cannot share) hands the
+// window to the next way that works.
+bool WindowPresenter::Acquire(Picture& picture, bool& fresh) {
+    while (mTarget != nullptr) {
+        switch (mTarget->Acquire(picture)) {
+            case PresentTarget::Readiness::kSame:
+                fresh = mNeedFresh;
+                return true;
+            case PresentTarget::Readiness::kFresh:
+                fresh = true;
+                return true;
+            case PresentTarget::Readiness::kNotNow:
+                return false;
+            case PresentTarget::Readiness::kRefused:
+                mTarget = ChoosePresentTarget(mWindow, mTarget->Name());
+                break;
         }
     }
+    return false;
+}
+
+// A new picture (the first, or after a resize) gets the whole content; its
+// pixel format decides the colour table.
+void WindowPresenter::Follow(const Picture& picture) {
+    mPlacement = ContentPlacement::Fit(mWidth, mHeight, picture.width, picture.height);
+    const auto& map = SystemColorMap();
+    for (int i = 0; i < 256; ++i) mLut[i] = SDL_MapRGB(picture.format, map[i].red, map[i].green, map[i].blue);
     mValid = false;
-    return true;
+}
+
+void WindowPresenter::FillBlack(const Picture& picture) {
+    const Uint32 black = SDL_MapRGB(picture.format, 0, 0, 0);
+    const int bytes = picture.format->BytesPerPixel;
+    for (int32 y = 0; y < picture.height; ++y) {
+        uint8* row = picture.pixels + size_t(y) * size_t(picture.pitch);
+        if (bytes == 4) {
+            std::fill_n(reinterpret_cast<uint32*>(row), size_t(picture.width), black);
+            continue;
+        }
+        for (int32 x = 0; x < picture.width; ++x) std::memcpy(row + size_t(x) * size_t(bytes), &black, size_t(bytes));
+    }
 }
 
 // Under the canvas lock only as long as it takes to find and copy what
@@ -145,7 +146,7 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
     mValid = true;
 }
 
-void WindowPresenter::Convert(const Target& target, const Span& span) {
+void WindowPresenter::Convert(const Picture& target, const Span& span) {
     const int32 scale = mPlacement.scale;
     // Clipped to the target, for a window the desktop made smaller than the content.
     const ContentPlacement::Range visible = mPlacement.Visible(target.width, target.height);
@@ -174,74 +175,47 @@ void WindowPresenter::Convert(const Target& target, const Span& span) {
                               (y1 - y0) * scale});
 }
 
-bool WindowPresenter::ReadBack(std::vector<uint32>& rgb, int32& width, int32& height) const {
-    const uint8* pixels = nullptr;
-    int32 pitch = 0;
-    const SDL_PixelFormat* format = nullptr;
-    SDL_Surface* surface = nullptr;
-    if (mImage != nullptr && mIdentity == mImage.get()) {
-        mImage->WaitRead();
-        pixels = mImage->Pixels();
-        pitch = mImage->Pitch();
-        format = mImage->Format();
-        width = mImage->Width();
-        height = mImage->Height();
-    } else {
-        surface = static_cast<SDL_Surface*>(const_cast<void*>(mIdentity));
-        if (surface == nullptr || mImage != nullptr || SDL_GetWindowSurface(mWindow) != surface) return false;
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-        pixels = static_cast<const uint8*>(surface->pixels);
-        pitch = surface->pitch;
-        format = surface->format;
-        width = surface->w;
-        height = surface->h;
-    }
+bool WindowPresenter::ReadBack(std::vector<uint32>& rgb, int32& width, int32& height) {
+    Picture picture;
+    if (mTarget == nullptr || !mTarget->BeginRead(picture)) return false;
+    width = picture.width;
+    height = picture.height;
     rgb.assign(size_t(width) * size_t(height), 0);
-    const int bytes = format->BytesPerPixel;
+    const int bytes = picture.format->BytesPerPixel;
     for (int32 y = 0; y < height; ++y) {
-        const uint8* row = pixels + size_t(y) * size_t(pitch);
+        const uint8* row = picture.pixels + size_t(y) * size_t(picture.pitch);
         for (int32 x = 0; x < width; ++x) {
             uint32 value = 0;
             std::memcpy(&value, row + size_t(x) * size_t(bytes), size_t(bytes));
             uint8 r = 0, g = 0, b = 0;
-            SDL_GetRGB(value, format, &r, &g, &b);
+            SDL_GetRGB(value, picture.format, &r, &g, &b);
             rgb[size_t(y) * size_t(width) + size_t(x)] = uint32(r) << 16 | uint32(g) << 8 | b;
         }
     }
-    if (surface != nullptr && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    mTarget->EndRead();
     return true;
 }
 
 bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
-    Target target;
-    if (!Acquire(target)) return false;
-    const bool fresh = Follow(target);
+    Picture picture;
+    bool fresh = false;
+    if (!Acquire(picture, fresh)) return false;
+    if (fresh) Follow(picture);
     TakeChanges(canvas);
     if (mSpans.empty() && !exposed && !fresh) return true;
-    mRects.clear();
-    // The desktop lost the window's pixels, or never had the black around them.
-    const SDL_Rect whole{0, 0, target.width, target.height};
-    if (target.surface == nullptr) {
-        mImage->WaitRead();
-        for (const Span& span : mSpans) Convert(target, span);
-        // The streamed lines must be in memory before the X server is told to read them.
-        if (mStreamed) FenceStreamed();
-        mStreamed = false;
-        if (exposed || fresh) {
-            mImage->Put(&whole, 1);
-        } else {
-            mImage->Put(mRects.data(), int(mRects.size()));
-        }
-        return true;
+    if (!mTarget->BeginWrite()) {
+        mNeedFresh = true;  // what was taken never reached the picture
+        return false;
     }
-    SDL_Surface* surface = target.surface;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    for (const Span& span : mSpans) Convert(target, span);
+    mNeedFresh = false;
+    mRects.clear();
+    if (fresh) FillBlack(picture);
+    for (const Span& span : mSpans) Convert(picture, span);
+    // The streamed lines must be in memory before the desktop is told to read them.
     if (mStreamed) FenceStreamed();
     mStreamed = false;
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (exposed || fresh) return SDL_UpdateWindowSurface(mWindow) == 0;
-    return mRects.empty() || SDL_UpdateWindowSurfaceRects(mWindow, mRects.data(), int(mRects.size())) == 0;
+    // The desktop lost the window's pixels, or never had the black around them.
+    return mTarget->Send(mRects.data(), int(mRects.size()), exposed || fresh);
 }
 
 }  // namespace zorbalt::platform::sdl

@@ -1,9 +1,9 @@
 // Shows one window's 8-bit canvas in its desktop window, on the display
 // server's thread only. The pixels go through the colour map and the
-// whole-number scale straight into memory shared with the X server, or
-// elsewhere into the window's own SDL surface: no renderer, so no OpenGL (a
-// software one costs far more than the game itself). Only the parts that
-// changed since the last picture are converted and sent.
+// whole-number scale straight into the picture of the way the window
+// presents (PresentTarget): no renderer, so no OpenGL (a software one costs
+// far more than the game itself). Only the parts that changed since the
+// last picture are converted and sent.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,7 @@
 
 #include "platform/kernel/KernelTypes.h"
 #include "platform/sdl/ContentPlacement.h"
-#include "platform/sdl/SharedImage.h"
+#include "platform/sdl/PresentTarget.h"
 
 namespace zorbalt::platform {
 class WindowCanvas;
@@ -25,18 +25,24 @@ class WindowPresenter {
 public:
     WindowPresenter(SDL_Window* window, int32 width, int32 height);
 
+    // Chooses the way the window presents; false when none works on its
+    // desktop (the reason in SDL_GetError).
+    bool Choose();
+    // The way's name (see PresentTarget), or "none".
+    const char* Presentation() const { return mTarget != nullptr ? mTarget->Name() : "none"; }
+
     // Converts and sends what changed since the last call; everything when
     // the desktop lost the window's pixels (exposed). False when the window
     // has nowhere to put pixels (the reason is in SDL_GetError).
     bool Present(WindowCanvas& canvas, bool exposed);
     // The window changed size: the next Present starts from a new picture.
-    void Reset() { mIdentity = nullptr; }
+    void Reset() { mNeedFresh = true; }
 
     // Follows the window's current size (after a switch to or from full screen).
     const ContentPlacement& Placement();
 
     // What the window's surface holds, 0xRRGGBB a pixel (tests only).
-    bool ReadBack(std::vector<uint32>& rgb, int32& width, int32& height) const;
+    bool ReadBack(std::vector<uint32>& rgb, int32& width, int32& height);
 
     int32 Width() const { return mWidth; }
     int32 Height() const { return mHeight; }
@@ -45,29 +51,18 @@ private:
     struct Span {
         int32 top, bottom, left, right;  // content rows [top, bottom), columns [left, right)
     };
-    // Where the pixels go: the shared image or SDL's surface.
-    struct Target {
-        uint8* pixels = nullptr;
-        int32 pitch = 0;
-        int32 width = 0;
-        int32 height = 0;
-        const SDL_PixelFormat* format = nullptr;
-        const void* identity = nullptr;
-        SDL_Surface* surface = nullptr;  // null for the shared image
-    };
-    bool Acquire(Target& target);
-    bool Follow(const Target& target);
+    using Picture = PresentTarget::Picture;
+    bool Acquire(Picture& picture, bool& fresh);
+    void Follow(const Picture& picture);
+    void FillBlack(const Picture& picture);
     void TakeChanges(WindowCanvas& canvas);
-    void Convert(const Target& target, const Span& span);
+    void Convert(const Picture& picture, const Span& span);
 
     SDL_Window* mWindow;
     int32 mWidth;
     int32 mHeight;
-    std::unique_ptr<SharedImage> mImage;
-    bool mShareRefused = false;   // SDL's surface from then on
-    const void* mIdentity = nullptr;  // what the last picture went into
-    int32 mTargetWidth = 0;
-    int32 mTargetHeight = 0;
+    std::unique_ptr<PresentTarget> mTarget;
+    bool mNeedFresh = true;       // the next picture starts black and is sent whole
     ContentPlacement mPlacement;
     uint32 mLut[256] = {};        // colour index to the surface's pixel value
     std::vector<uint8> mShown;    // the picture last sent, one index a pixel

@@ -10,6 +10,7 @@
 #include "platform/interface/WindowInternal.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/DisplayServer.h"
+#include "platform/sdl/PresentTarget.h"
 
 namespace zorbalt::platform::testing {
 
@@ -134,5 +135,19 @@ bool ReadPresentedPixels(BWindow* window, std::vector<uint32>& rgb, int32& width
     const int32 id = DisplayIdOf(window);
     return id != 0 && sdl::DisplayServer::Instance().ReadPresented(id, rgb, width, height);
 }
+
+std::string PresentationOf(BWindow* window) {
+    const int32 id = DisplayIdOf(window);
+    return id != 0 ? sdl::DisplayServer::Instance().PresentationOf(id) : "none";
+}
+
+void RefusePresentation(bool refuse) { sdl::RefuseEveryPresentTarget(refuse); }
+
+DisplayWaits DisplayWaitCounts() {
+    const sdl::DesktopWaitCounts counts = sdl::DisplayServer::Instance().WaitCounts();
+    return {counts.onX, counts.inSdl, counts.fallbacks};
+}
+
+void FailDisplayXWaits() { sdl::DisplayServer::Instance().FailXWaits(); }
 
 }  // namespace zorbalt::platform::testing

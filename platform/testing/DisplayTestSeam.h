@@ -56,5 +56,20 @@ bool IsFullScreen(BWindow* window);
 // What the desktop was last given for the window, 0xRRGGBB a pixel, at
 // the window's size on the desktop (scale and any black around included).
 bool ReadPresentedPixels(BWindow* window, std::vector<uint32>& rgb, int32& width, int32& height);
+// The way the window's picture reaches the desktop: "x11-shm", "sdl-surface"
+// (see platform/sdl/PresentTarget.cpp), or "none" when it has no desktop window.
+std::string PresentationOf(BWindow* window);
+// While set, windows opened find no way of presenting, as on a desktop
+// that shows nothing.
+void RefusePresentation(bool refuse);
+// What the display's waits did: slept on the X connection, slept in SDL,
+// gave up on the X connection.
+struct DisplayWaits {
+    uint64 onX = 0, inSdl = 0, fallbacks = 0;
+};
+DisplayWaits DisplayWaitCounts();
+// From now on the display's waits on the X connection fail, as on a
+// connection that cannot be waited on.
+void FailDisplayXWaits();
 
 }  // namespace zorbalt::platform::testing

@@ -183,6 +183,7 @@ TEST_F(DesktopTest, ClicksKeysMenusAndAlertsOnARealDesktop) {
 
     const int scale = DisplayScale(window);
     EXPECT_EQ(scale, std::max(1, int(std::lround(kScreenH / 720.0))));
+    EXPECT_EQ(PresentationOf(window), "x11-shm");
     const int originX = 100 * scale, originY = 30 * scale;
     auto screenX = [&](int x) { return originX + x * scale; };
     auto screenY = [&](int y) { return originY + y * scale; };
