@@ -152,7 +152,7 @@ TEST(ReplayFile, LoadsFilesAndNamesWhatKeepsOneFromBeingRead) {
     EXPECT_FALSE(CReplayFile::load(path.c_str(), replay, error));
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_FALSE(CReplayFile::load(testing::TempDir().c_str(), replay, error));
-    EXPECT_EQ(error, "Is a directory");
+    EXPECT_EQ(error, "not a plain file");
 }
 
 // Live input during playback: the quit keys act and end the replay; any
