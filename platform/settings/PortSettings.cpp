@@ -1,9 +1,14 @@
 #include "platform/settings/PortSettings.h"
 
+#include <atomic>
 #include <cstdio>
 
+#include "platform/app/PortMessage.h"
 #include "platform/settings/PortChoices.h"
 #include "platform/settings/PortSettingsFile.h"
+
+using zorbalt::platform::Printable;
+using zorbalt::platform::ProgramName;
 
 PortSettings& portSettings() {
     static PortSettings settings;
@@ -13,7 +18,7 @@ PortSettings& portSettings() {
 void fillPortSettings(const PortChoices& commandLine) {
     PortSettingsFile::Reading reading = PortSettingsFile(PortSettingsFile::playerPath()).read();
     for (const std::string& problem : reading.problems)
-        std::fprintf(stderr, "zorbalt: settings: %s\n", problem.c_str());
+        std::fprintf(stderr, "%s: settings: %s\n", ProgramName(), problem.c_str());
     reading.choices.overrideWith(commandLine);
     reading.choices.applyTo(portSettings());
 }
@@ -21,9 +26,18 @@ void fillPortSettings(const PortChoices& commandLine) {
 void savePortFullScreen(bool fullScreen) {
     portSettings().fullScreen.store(fullScreen, std::memory_order_relaxed);
     const PortSettingsFile file(PortSettingsFile::playerPath());
-    const std::string why = file.saveFullScreen(fullScreen);
-    if (!why.empty()) {
-        std::fprintf(stderr, "zorbalt: settings: cannot save %s: %s\n",
-                     file.path().empty() ? "the full-screen choice" : file.path().c_str(), why.c_str());
+    const PortSettingsFile::Saving saving = file.saveFullScreen(fullScreen);
+    if (saving.saved) return;
+    if (saving.unreadable) {
+        // Said once: the player switches often, and the file stays as it is.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true)) {
+            std::fprintf(stderr, "%s: settings: the full-screen choice is not saved: %s\n", ProgramName(),
+                         saving.why.c_str());
+        }
+        return;
     }
+    std::fprintf(stderr, "%s: settings: cannot save %s: %s\n", ProgramName(),
+                 file.path().empty() ? "the full-screen choice" : Printable(file.path()).c_str(),
+                 saving.why.c_str());
 }

@@ -1,8 +1,6 @@
 #include "platform/settings/PortSettingsFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,14 +11,28 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/app/PortMessage.h"
+#include "platform/storage/PlainFile.h"
+#include "platform/storage/ReplacingFile.h"
+
 namespace fs = std::filesystem;
+using zorbalt::platform::PlainFileRead;
+using zorbalt::platform::Printable;
 
 namespace {
 
 // Far above any real file: more is not a settings file.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
+// Lines told one by one; a file with more bad ones is told in one more line.
+constexpr int kMostToldLines = 5;
+// Links followed to the file itself, as the kernel's own limit.
+constexpr int kMostLinks = 40;
+// How long a line's echo may be.
+constexpr std::size_t kEchoBytes = 40;
 
 const char kFullScreenKey[] = "fullscreen";
+// What a left-out line is kept under when the game rewrites the file.
+const char kLeftOutMark[] = "# ignored: ";
 
 const char kNewFileHead[] =
     "# Zorbalt's settings. Options on the command line win over these.\n"
@@ -28,64 +40,10 @@ const char kNewFileHead[] =
     "#   scale = 0 (the largest whole number that fits) or 1 to 8\n"
     "#   mute = true or false\n";
 
-enum class Got { kText, kMissing, kFailed };
-
-// The whole file, refusing what is not a plain file (a fifo would block
-// the start) or is larger than any settings file.
-Got ReadWhole(const std::string& path, std::string& text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return Got::kMissing;
-        why = std::strerror(errno);
-        return Got::kFailed;
-    }
-    struct stat st {};
-    Got got = Got::kText;
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-        got = Got::kFailed;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = "not a plain file";
-        got = Got::kFailed;
-    }
-    char buffer[4096];
-    while (got == Got::kText) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            got = Got::kFailed;
-        } else if (n == 0) {
-            break;
-        } else if (text.size() + std::size_t(n) > kMaxFileBytes) {
-            why = "larger than 64 KiB";
-            got = Got::kFailed;
-        } else {
-            text.append(buffer, std::size_t(n));
-        }
-    }
-    ::close(fd);
-    return got;
-}
-
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
-}
-
-// The key of a "key = value" line; empty for blank lines and comments.
-std::string_view KeyOf(std::string_view line) {
-    line = line.substr(0, line.find('#'));
-    return Trim(line.substr(0, line.find('=')));
-}
-
-// A piece of the file fit for a terminal: a hostile file could hold
-// escape sequences.
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-    return s.size() > 40 ? out + "..." : out;
 }
 
 bool ReadBool(std::string_view value, std::optional<bool>& choice) {
@@ -100,6 +58,52 @@ bool ReadScale(std::string_view value, std::optional<int32_t>& choice) {
     return true;
 }
 
+// One line of the file, as read() sees it.
+struct Line {
+    enum Kind { kEmpty, kSetting, kBadValue, kUnknownKey, kNoSetting } kind = kEmpty;
+    std::string_view text;  // without its comment, trimmed
+    std::string_view key;
+    std::size_t valueBegin = 0, valueEnd = 0;  // the value's place in the whole line
+};
+
+bool HasControlBytes(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\t' && b != '\r') || b == 0x7F;
+    });
+}
+
+// Reads one line; a setting it knows goes into choices.
+Line ReadLine(std::string_view whole, PortChoices& choices) {
+    Line line;
+    const std::string_view uncommented = whole.substr(0, whole.find('#'));
+    line.text = Trim(uncommented);
+    if (line.text.empty()) return line;
+    const std::size_t equals = uncommented.find('=');
+    line.key = Trim(uncommented.substr(0, equals));
+    if (equals == std::string_view::npos || line.key.empty() || HasControlBytes(whole)) {
+        line.kind = Line::kNoSetting;
+        return line;
+    }
+    const std::string_view rest = uncommented.substr(equals + 1);
+    const std::string_view value = Trim(rest);
+    line.valueBegin = equals + 1 + std::size_t(value.data() - rest.data());
+    line.valueEnd = line.valueBegin + value.size();
+    bool good = true;
+    if (line.key == kFullScreenKey) {
+        good = ReadBool(value, choices.fullScreen);
+    } else if (line.key == "mute") {
+        good = ReadBool(value, choices.mute);
+    } else if (line.key == "scale") {
+        good = ReadScale(value, choices.scale);
+    } else {
+        line.kind = Line::kUnknownKey;
+        return line;
+    }
+    line.kind = good ? Line::kSetting : Line::kBadValue;
+    return line;
+}
+
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit visit) {
     while (!text.empty()) {
@@ -109,43 +113,31 @@ void ForEachLine(std::string_view text, Visit visit) {
     }
 }
 
-// Sets one "key = value" line: the first of that key is replaced, later
-// ones dropped, and one is added when there was none.
-std::string WithLine(const std::string& text, std::string_view key, const std::string& line) {
-    std::string out;
-    bool placed = false;
-    ForEachLine(text, [&](std::string_view old) {
-        if (KeyOf(old) != key) {
-            out.append(old).append("\n");
-        } else if (!placed) {
-            out += line + "\n";
-            placed = true;
-        }
-    });
-    if (!placed) out += line + "\n";
-    return out;
+std::string Problem(const std::string& path, int number, const Line& line) {
+    const std::string where = Printable(path) + " line " + std::to_string(number) + ": ";
+    const std::string echo = "(\"" + Printable(line.text, kEchoBytes) + "\")";
+    switch (line.kind) {
+        case Line::kBadValue: return where + "bad value for " + std::string(line.key) + " " + echo + ", ignored";
+        case Line::kUnknownKey: return where + "unknown key \"" + Printable(line.key, kEchoBytes) + "\", ignored";
+        default: return where + "not a \"key = value\" line " + echo + ", ignored";
+    }
 }
 
-// Writes text to a temporary file beside path and renames it over path.
-std::string WriteWhole(const std::string& path, const std::string& text) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    std::size_t done = 0;
-    int fault = 0;
-    while (done < text.size() && fault == 0) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno != EINTR) fault = errno;
-        if (n > 0) done += std::size_t(n);
+// The file the path names, following links to it; a link that leads
+// nowhere names the file it would be.
+std::string FileBehind(const std::string& path, std::string& why) {
+    fs::path at = path;
+    for (int links = 0; links < kMostLinks; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(at, ec)) return at.string();
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) {
+            why = ec.message();
+            return {};
+        }
+        at = target.is_absolute() ? target : at.parent_path() / target;
     }
-    // Flushed before the rename, so a crash leaves the old file or the new.
-    if (fault == 0 && ::fsync(fd) != 0) fault = errno;
-    if (::close(fd) != 0 && fault == 0) fault = errno;
-    if (fault == 0 && ::rename(temp.c_str(), path.c_str()) != 0) fault = errno;
-    if (fault != 0) {
-        ::unlink(temp.c_str());
-        return std::strerror(fault);
-    }
+    why = std::strerror(ELOOP);
     return {};
 }
 
@@ -164,66 +156,90 @@ PortSettingsFile::Reading PortSettingsFile::read() const {
     Reading reading;
     if (mPath.empty()) return reading;
     std::string text, why;
-    const Got got = ReadWhole(mPath, text, why);
-    if (got == Got::kFailed) {
-        reading.problems.push_back("cannot read " + mPath + " (" + why + "); using the defaults");
+    switch (zorbalt::platform::ReadPlainFile(mPath, kMaxFileBytes, text, why)) {
+        case PlainFileRead::kRead: break;
+        case PlainFileRead::kMissing: return reading;
+        case PlainFileRead::kTooLarge: why = "larger than 64 KiB"; [[fallthrough]];
+        case PlainFileRead::kFailed:
+            reading.problems.push_back("cannot read " + Printable(mPath) + " (" + why + "); using the defaults");
+            return reading;
     }
-    if (got != Got::kText) return reading;
-
-    int number = 0;
-    bool damaged = false;
-    ForEachLine(text, [&](std::string_view line) {
+    int number = 0, leftOut = 0;
+    ForEachLine(text, [&](std::string_view whole) {
         ++number;
-        // A comment runs from '#' to the end of the line.
-        line = Trim(line.substr(0, line.find('#')));
-        if (damaged || line.empty()) return;
-        const std::size_t equals = line.find('=');
-        const std::string_view key = KeyOf(line);
-        const std::string_view value = Trim(line.substr(equals + 1));
-        bool good = equals != std::string_view::npos && !key.empty();
-        if (good && key == kFullScreenKey) {
-            good = ReadBool(value, reading.choices.fullScreen);
-        } else if (good && key == "mute") {
-            good = ReadBool(value, reading.choices.mute);
-        } else if (good && key == "scale") {
-            good = ReadScale(value, reading.choices.scale);
-        } else if (good) {
-            reading.problems.push_back(mPath + " line " + std::to_string(number) +
-                                       ": unknown key \"" + Printable(key) + "\", ignored");
-        }
-        if (!good) {
-            damaged = true;
-            reading = Reading();
-            reading.problems.push_back(mPath + " is damaged at line " + std::to_string(number) +
-                                       " (\"" + Printable(line) + "\"); using the defaults");
-        }
+        const Line line = ReadLine(whole, reading.choices);
+        if (line.kind == Line::kEmpty || line.kind == Line::kSetting) return;
+        if (++leftOut <= kMostToldLines) reading.problems.push_back(Problem(mPath, number, line));
     });
+    if (leftOut > kMostToldLines) {
+        reading.problems.push_back(Printable(mPath) + ": " + std::to_string(leftOut - kMostToldLines) +
+                                   " more lines ignored");
+    }
     return reading;
 }
 
-std::string PortSettingsFile::saveFullScreen(bool fullScreen) const {
-    if (mPath.empty()) return "neither XDG_CONFIG_HOME nor HOME names a folder";
+PortSettingsFile::Saving PortSettingsFile::saveFullScreen(bool fullScreen) const {
+    Saving saving;
+    if (mPath.empty()) {
+        saving.why = "neither XDG_CONFIG_HOME nor HOME names a folder";
+        return saving;
+    }
     // One save at a time within the program; each has its own temporary
     // file, so two programs at once leave one whole file.
-    static std::mutex saving;
-    std::lock_guard<std::mutex> guard(saving);
+    static std::mutex saving_;
+    std::lock_guard<std::mutex> guard(saving_);
 
-    // A linked file (a player's dotfiles) is replaced where it really lies.
     std::error_code ec;
-    std::string path = mPath;
-    if (fs::is_symlink(path, ec)) {
-        const fs::path target = fs::weakly_canonical(path, ec);
-        if (!ec) path = target.string();
+    fs::create_directories(fs::path(mPath).parent_path(), ec);
+    if (ec) {
+        saving.why = ec.message();
+        return saving;
     }
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    if (ec) return ec.message();
+    const std::string path = FileBehind(mPath, saving.why);
+    if (path.empty()) return saving;
 
     std::string text, why;
-    const Got got = ReadWhole(path, text, why);
-    // Its other lines are the player's: never overwrite what cannot be kept.
-    if (got == Got::kFailed) return "cannot read it to keep its other lines (" + why + ")";
-    if (got == Got::kMissing) text = kNewFileHead;
-    return WriteWhole(path, WithLine(text, kFullScreenKey,
-                                     std::string(kFullScreenKey) + " = " +
-                                         (fullScreen ? "true" : "false")));
+    mode_t mode = mode_t(-1);
+    switch (zorbalt::platform::ReadPlainFile(path, kMaxFileBytes, text, why, &mode)) {
+        case PlainFileRead::kRead: break;
+        case PlainFileRead::kMissing: text = kNewFileHead; break;
+        case PlainFileRead::kTooLarge: why = "larger than 64 KiB"; [[fallthrough]];
+        case PlainFileRead::kFailed:
+            saving.unreadable = true;
+            saving.why = Printable(path) + " could not be read (" + why + ")";
+            return saving;
+    }
+
+    std::string out;
+    bool placed = false, foreign = false;
+    PortChoices unused;
+    ForEachLine(text, [&](std::string_view whole) {
+        const Line line = ReadLine(whole, unused);
+        if (line.key == kFullScreenKey && line.kind != Line::kNoSetting) {
+            // The first one takes the value; later ones would contradict it.
+            if (placed) return;
+            placed = true;
+            out.append(whole.substr(0, line.valueBegin))
+                .append(fullScreen ? "true" : "false")
+                .append(whole.substr(line.valueEnd))
+                .append("\n");
+        } else if (line.kind == Line::kBadValue || line.kind == Line::kUnknownKey) {
+            out.append(kLeftOutMark).append(whole).append("\n");
+        } else {
+            foreign = foreign || line.kind == Line::kNoSetting;
+            out.append(whole).append("\n");
+        }
+    });
+    // Lines that are no settings at all: this is some other file (a link
+    // to the player's notes), never to be written.
+    if (foreign) {
+        saving.unreadable = true;
+        saving.why = Printable(path) + " holds lines that are not settings";
+        return saving;
+    }
+    if (!placed) out += std::string(kFullScreenKey) + " = " + (fullScreen ? "true" : "false") + "\n";
+
+    zorbalt::platform::ReplacingFile file;
+    saving.saved = file.Begin(path, saving.why) && file.Commit(out, saving.why, mode);
+    return saving;
 }

@@ -1,8 +1,8 @@
 // The settings file: plain "key = value" lines for full screen, scale and
 // mute, kept in $XDG_CONFIG_HOME/zorbalt/zorbalt.conf (else
 // ~/.config/zorbalt/zorbalt.conf). It is only a comfort: a file that cannot
-// be read or written costs the player one line on standard error, never the
-// game.
+// be read or written costs the player a line on standard error, never the
+// game, and a file the game could not read is never written.
 #pragma once
 
 #include <string>
@@ -17,6 +17,14 @@ public:
         std::vector<std::string> problems;  // one line each, for standard error
     };
 
+    struct Saving {
+        bool saved = false;
+        // The file is not one the game could read (not a plain file, too
+        // large, or holding lines that are no settings): it was left alone.
+        bool unreadable = false;
+        std::string why;  // when not saved
+    };
+
     explicit PortSettingsFile(std::string path) : mPath(std::move(path)) {}
 
     // Where the player's file lies, from the environment; empty when
@@ -26,14 +34,17 @@ public:
     const std::string& path() const { return mPath; }
 
     // A missing file is the defaults, without a word. A file that cannot be
-    // read, is too large or holds a line it cannot read is the defaults
-    // and one problem; an unknown key is left out with one problem.
+    // read or is too large is the defaults and one problem. A line with a
+    // bad value, an unknown key or no "key = value" at all is left out with
+    // one problem naming it; the other lines count.
     Reading read() const;
 
-    // Sets the full-screen line, keeping every other line as it stands,
-    // through a temporary file renamed over the old one, so the file is
-    // whole or untouched. Empty on success, else why not.
-    std::string saveFullScreen(bool fullScreen) const;
+    // Sets the full-screen line's value, keeping the rest of that line (its
+    // comment) and every other line as it stands, but for lines read() left
+    // out, which become comments so that they are not told again. A link is
+    // followed: the file it leads to is replaced, through a temporary file in
+    // its own folder renamed over it, and keeps its permissions.
+    Saving saveFullScreen(bool fullScreen) const;
 
 private:
     std::string mPath;
