@@ -1,3 +1,4 @@
+#include "platform/app/PortMessage.h"
 #include "platform/sdl/DisplayServer.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ int IgnoreXError(void*, void* event) {
     constexpr unsigned char kBadWindow = 3;
     if (event != nullptr && static_cast<const ErrorEvent*>(event)->errorCode == kBadWindow) return 0;
     static std::atomic<bool> told{false};
-    if (!told.exchange(true)) std::fprintf(stderr, "Zorbalt: the X server refused a request; going on\n");
+    if (!told.exchange(true)) std::fprintf(stderr, "%s: the X server refused a request; going on\n", ProgramName());
     return 0;
 }
 
@@ -362,7 +363,7 @@ void DisplayServer::Lost() {
         mRunning.store(false, std::memory_order_release);
         mChanged.notify_all();
     }
-    std::fprintf(stderr, "Zorbalt: the display has closed; quitting\n");
+    std::fprintf(stderr, "%s: the display has closed; quitting\n", ProgramName());
     NoteDesktopGone();
     AlertWindow::DismissAll();
     RequestQuit();
@@ -788,7 +789,7 @@ bool DisplayServer::Loop::HandlePortKey(Entry& entry, const SDL_KeyboardEvent& e
 void DisplayServer::Loop::SwitchFullScreen(Entry& entry) {
     const bool wanted = !entry.fullScreen;
     if (!entry.fullScreenSwitch->Switch(entry.window, wanted)) {
-        std::fprintf(stderr, "Zorbalt: cannot switch to %s: %s\n", wanted ? "full screen" : "the window",
+        std::fprintf(stderr, "%s: cannot switch to %s: %s\n", ProgramName(), wanted ? "full screen" : "the window",
                      SDL_GetError());
         return;
     }
@@ -807,7 +808,7 @@ void DisplayServer::Loop::SaveScreenshot(Entry& entry) {
     }
     std::string said;
     WriteScreenshot(pixels.data(), entry.canvas->Width(), entry.canvas->Height(), ScreenshotFolder(), &said);
-    std::fprintf(stderr, "Zorbalt: %s\n", said.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), said.c_str());
 }
 
 void DisplayServer::Loop::PostKey(int32 windowId, const std::string& text, int32 key, uint32 modifiers) {
