@@ -14,7 +14,7 @@ CReplaySession::CReplaySession(Request request) : mRequest(std::move(request)) {
 CReplaySession::~CReplaySession() = default;
 
 bool CReplaySession::prepare() {
-    using zorbalt::platform::Printable;
+    using zorbalt::platform::PrintablePath;
     std::string error;
     switch (mRequest.mode) {
         case Mode::kNone: return true;
@@ -22,7 +22,7 @@ bool CReplaySession::prepare() {
             mRecorder = std::make_unique<CReplayRecorder>(CEngineInput::live());
             if (!mRecorder->open(mRequest.path.c_str(), error)) {
                 std::fprintf(stderr, "%s: cannot record into %s: %s\n", CReplay::thisProgramName(),
-                             Printable(mRequest.path).c_str(), error.c_str());
+                             PrintablePath(mRequest.path).c_str(), error.c_str());
                 mRecorder.reset();
                 return false;
             }
@@ -31,7 +31,7 @@ bool CReplaySession::prepare() {
         case Mode::kTimedemo:
             if (!CReplayFile::load(mRequest.path.c_str(), mReplay, error)) {
                 std::fprintf(stderr, "%s: cannot play %s: %s\n", CReplay::thisProgramName(),
-                             Printable(mRequest.path).c_str(), error.c_str());
+                             PrintablePath(mRequest.path).c_str(), error.c_str());
                 return false;
             }
             CReplayPlayer::Options options;

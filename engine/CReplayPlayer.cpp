@@ -135,7 +135,8 @@ void CReplayPlayer::loopEnded(const CMoteur& engine, uint32 frames) {
         }
     }
     if (mOptions.timedemo) {
-        mSummary = mStats.summary(mFirstFrameStart < 0 ? 0 : end - mFirstFrameStart);
+        mSummary = std::string(CReplay::thisProgramName()) + ": " +
+                   mStats.summary(mFirstFrameStart < 0 ? 0 : end - mFirstFrameStart);
         std::fprintf(stderr, "%s\n", mSummary.c_str());
     }
     // Stopped by the application (the menu, the close box): it is quitting.

@@ -105,6 +105,6 @@ void CReplayRecorder::loopEnded(const CMoteur& engine, uint32 frames) {
     std::string error;
     if (!mFile.Commit(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error, mMode)) {
         std::fprintf(stderr, "%s: could not write the replay %s: %s\n", CReplay::thisProgramName(),
-                     zorbalt::platform::Printable(mFile.Path()).c_str(), error.c_str());
+                     zorbalt::platform::PrintablePath(mFile.Path()).c_str(), error.c_str());
     }
 }

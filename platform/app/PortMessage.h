@@ -16,5 +16,7 @@ const char* ProgramName();
 // codes, invalid UTF-8, C1 controls and bidirectional overrides) and a
 // backslash as \\; when longer than `most` bytes, cut there with "...".
 std::string Printable(std::string_view text, std::size_t most = 120);
+// The same for a path, which may be long and still be the player's own.
+inline std::string PrintablePath(std::string_view path) { return Printable(path, 4096); }
 
 }  // namespace zorbalt::platform

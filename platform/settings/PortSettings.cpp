@@ -7,7 +7,7 @@
 #include "platform/settings/PortChoices.h"
 #include "platform/settings/PortSettingsFile.h"
 
-using zorbalt::platform::Printable;
+using zorbalt::platform::PrintablePath;
 using zorbalt::platform::ProgramName;
 
 PortSettings& portSettings() {
@@ -38,6 +38,6 @@ void savePortFullScreen(bool fullScreen) {
         return;
     }
     std::fprintf(stderr, "%s: settings: cannot save %s: %s\n", ProgramName(),
-                 file.path().empty() ? "the full-screen choice" : Printable(file.path()).c_str(),
+                 file.path().empty() ? "the full-screen choice" : PrintablePath(file.path()).c_str(),
                  saving.why.c_str());
 }

@@ -18,6 +18,7 @@
 namespace fs = std::filesystem;
 using zorbalt::platform::PlainFileRead;
 using zorbalt::platform::Printable;
+using zorbalt::platform::PrintablePath;
 
 namespace {
 
@@ -114,7 +115,7 @@ void ForEachLine(std::string_view text, Visit visit) {
 }
 
 std::string Problem(const std::string& path, int number, const Line& line) {
-    const std::string where = Printable(path) + " line " + std::to_string(number) + ": ";
+    const std::string where = PrintablePath(path) + " line " + std::to_string(number) + ": ";
     const std::string echo = "(\"" + Printable(line.text, kEchoBytes) + "\")";
     switch (line.kind) {
         case Line::kBadValue: return where + "bad value for " + std::string(line.key) + " " + echo + ", ignored";
@@ -161,7 +162,7 @@ PortSettingsFile::Reading PortSettingsFile::read() const {
         case PlainFileRead::kMissing: return reading;
         case PlainFileRead::kTooLarge: why = "larger than 64 KiB"; [[fallthrough]];
         case PlainFileRead::kFailed:
-            reading.problems.push_back("cannot read " + Printable(mPath) + " (" + why + "); using the defaults");
+            reading.problems.push_back("cannot read " + PrintablePath(mPath) + " (" + why + "); using the defaults");
             return reading;
     }
     int number = 0, leftOut = 0;
@@ -172,7 +173,7 @@ PortSettingsFile::Reading PortSettingsFile::read() const {
         if (++leftOut <= kMostToldLines) reading.problems.push_back(Problem(mPath, number, line));
     });
     if (leftOut > kMostToldLines) {
-        reading.problems.push_back(Printable(mPath) + ": " + std::to_string(leftOut - kMostToldLines) +
+        reading.problems.push_back(PrintablePath(mPath) + ": " + std::to_string(leftOut - kMostToldLines) +
                                    " more lines ignored");
     }
     return reading;
@@ -206,7 +207,7 @@ PortSettingsFile::Saving PortSettingsFile::saveFullScreen(bool fullScreen) const
         case PlainFileRead::kTooLarge: why = "larger than 64 KiB"; [[fallthrough]];
         case PlainFileRead::kFailed:
             saving.unreadable = true;
-            saving.why = Printable(path) + " could not be read (" + why + ")";
+            saving.why = PrintablePath(path) + " could not be read (" + why + ")";
             return saving;
     }
 
@@ -234,7 +235,7 @@ PortSettingsFile::Saving PortSettingsFile::saveFullScreen(bool fullScreen) const
     // to the player's notes), never to be written.
     if (foreign) {
         saving.unreadable = true;
-        saving.why = Printable(path) + " holds lines that are not settings";
+        saving.why = PrintablePath(path) + " holds lines that are not settings";
         return saving;
     }
     if (!placed) out += std::string(kFullScreenKey) + " = " + (fullScreen ? "true" : "false") + "\n";

@@ -136,7 +136,7 @@ std::string ScreenshotFolder() {
 bool WriteScreenshot(const uint8* pixels, int32 width, int32 height, const std::string& folder, std::string* said,
                      std::time_t when) {
     auto fail = [&](const std::string& where, const std::string& why) {
-        *said = "cannot save a screenshot in " + Printable(where) + ": " + why;
+        *said = "cannot save a screenshot in " + PrintablePath(where) + ": " + why;
         return false;
     };
     if (folder.empty()) return fail("the pictures folder", "there is no home folder");
@@ -162,7 +162,7 @@ bool WriteScreenshot(const uint8* pixels, int32 width, int32 height, const std::
             unlink(path.c_str());
             return fail(folder, why != nullptr ? why : std::strerror(errno));
         }
-        *said = "screenshot saved to " + Printable(path, path.size() + 1);
+        *said = "screenshot saved to " + PrintablePath(path);
         return true;
     }
     return fail(folder, "too many screenshots this second");

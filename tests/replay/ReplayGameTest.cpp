@@ -94,7 +94,8 @@ TEST(ReplayGame, TheTimedemoPlaysEveryFrameThenQuitsWithoutTheEndReport) {
     EXPECT_FALSE(player.failed()) << player.mismatch();
     EXPECT_EQ(run.end, game.run.end);
     EXPECT_EQ(run.messages, (std::vector<AppMessage>{{B_QUIT_REQUESTED, 0, 0}}));
-    const std::string frames = "timedemo: " + std::to_string(game.replay.frames.size()) + " frames, ";
+    const std::string frames = std::string(CReplay::thisProgramName()) + ": timedemo: " +
+                               std::to_string(game.replay.frames.size()) + " frames, ";
     EXPECT_EQ(player.summary().rfind(frames, 0), 0u) << player.summary();
     EXPECT_EQ(err, player.summary() + "\n");
 }
