@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/bCEngineGate.h"
-#include "app/bCReplaySession.h"
+#include "port/replay/bCReplaySession.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"

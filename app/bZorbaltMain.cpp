@@ -4,12 +4,12 @@
 #include <new>
 
 #include "app/bCApplication.h"
-#include "app/bCReplaySession.h"
-#include "app/bCommandLine.h"
+#include "port/replay/bCReplaySession.h"
+#include "port/commandline/bCommandLine.h"
 #include "platform/app/PortMessage.h"
 #include "platform/interface/Alert.h"
 #include "platform/sdl/EarlyDesktop.h"
-#include "platform/settings/PortSettings.h"
+#include "port/settings/PortSettings.h"
 
 int zorbaltMain() {
     return zorbaltMain(nullptr);

@@ -29,8 +29,8 @@
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/WindowPresenter.h"
-#include "platform/settings/PortSettings.h"
-#include "platform/storage/Screenshot.h"
+#include "port/settings/PortSettings.h"
+#include "port/screenshot/Screenshot.h"
 
 namespace zorbalt::platform::sdl {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bCommandLine.h"
+#include "port/commandline/bCommandLine.h"
 #include "app/bZorbaltMain.h"
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CFrameStats.h"
-#include "engine/CReplayFile.h"
-#include "engine/CReplayPlayer.h"
+#include "port/replay/CFrameStats.h"
+#include "port/replay/CReplayFile.h"
+#include "port/replay/CReplayPlayer.h"
 #include "platform/app/AppDefs.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/CReplayFile.h"
-#include "engine/CReplayRecorder.h"
+#include "port/replay/CReplayFile.h"
+#include "port/replay/CReplayRecorder.h"
 #include "platform/app/AppDefs.h"
 #include "tests/replay/ReplayRun.h"
 #include "tests/replay/ScriptedGame.h"

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/settings/PortChoices.h"
-#include "platform/settings/PortSettings.h"
-#include "platform/settings/PortSettingsFile.h"
+#include "port/settings/PortChoices.h"
+#include "port/settings/PortSettings.h"
+#include "port/settings/PortSettingsFile.h"
 
 namespace fs = std::filesystem;
 

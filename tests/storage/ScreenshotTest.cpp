@@ -14,7 +14,7 @@
 #include <png.h>
 
 #include "platform/interface/SystemColorMap.h"
-#include "platform/storage/Screenshot.h"
+#include "port/screenshot/Screenshot.h"
 
 namespace {
 

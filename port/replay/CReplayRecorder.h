@@ -13,7 +13,7 @@
 #include <sys/types.h>
 
 #include "engine/CEngineInput.h"
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 #include "platform/storage/ReplacingFile.h"
 
 class CReplayRecorder : public CEngineInput {

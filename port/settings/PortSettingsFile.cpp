@@ -1,4 +1,4 @@
-#include "platform/settings/PortSettingsFile.h"
+#include "port/settings/PortSettingsFile.h"
 
 #include <sys/stat.h>
 

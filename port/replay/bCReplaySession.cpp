@@ -1,10 +1,10 @@
-#include "app/bCReplaySession.h"
+#include "port/replay/bCReplaySession.h"
 
 #include <cstdio>
 
-#include "engine/CReplayFile.h"
-#include "engine/CReplayPlayer.h"
-#include "engine/CReplayRecorder.h"
+#include "port/replay/CReplayFile.h"
+#include "port/replay/CReplayPlayer.h"
+#include "port/replay/CReplayRecorder.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/PortMessage.h"
 #include "video/bCVideo.h"

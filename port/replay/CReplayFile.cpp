@@ -1,4 +1,4 @@
-#include "engine/CReplayFile.h"
+#include "port/replay/CReplayFile.h"
 
 #include <algorithm>
 #include <cerrno>

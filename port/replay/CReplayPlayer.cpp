@@ -1,4 +1,4 @@
-#include "engine/CReplayPlayer.h"
+#include "port/replay/CReplayPlayer.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 
 class CEngineInput;
 class CMoteur;

@@ -1,4 +1,4 @@
-#include "engine/CReplayRecorder.h"
+#include "port/replay/CReplayRecorder.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/CReplayFile.h"
+#include "port/replay/CReplayFile.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/PortMessage.h"
 

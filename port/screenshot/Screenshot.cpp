@@ -1,4 +1,4 @@
-#include "platform/storage/Screenshot.h"
+#include "port/screenshot/Screenshot.h"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -1,11 +1,11 @@
-#include "platform/settings/PortSettings.h"
+#include "port/settings/PortSettings.h"
 
 #include <atomic>
 #include <cstdio>
 
 #include "platform/app/PortMessage.h"
-#include "platform/settings/PortChoices.h"
-#include "platform/settings/PortSettingsFile.h"
+#include "port/settings/PortChoices.h"
+#include "port/settings/PortSettingsFile.h"
 
 using zorbalt::platform::PrintablePath;
 using zorbalt::platform::ProgramName;

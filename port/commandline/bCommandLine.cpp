@@ -1,4 +1,4 @@
-#include "app/bCommandLine.h"
+#include "port/commandline/bCommandLine.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings/PortChoices.h"
+#include "port/settings/PortChoices.h"
 
 class PortSettingsFile {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 
 class CReplayFile {
 public:

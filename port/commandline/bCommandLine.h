@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/bCReplaySession.h"
-#include "platform/settings/PortChoices.h"
+#include "port/replay/bCReplaySession.h"
+#include "port/settings/PortChoices.h"
 
 struct CommandLine {
     enum class Action { kPlay, kHelp, kVersion, kError };
