@@ -187,8 +187,8 @@ PortSettingsFile::Saving PortSettingsFile::saveFullScreen(bool fullScreen) const
     }
     // One save at a time within the program; each has its own temporary
     // file, so two programs at once leave one whole file.
-    static std::mutex saving_;
-    std::lock_guard<std::mutex> guard(saving_);
+    static std::mutex oneAtATime;
+    std::lock_guard<std::mutex> guard(oneAtATime);
 
     std::error_code ec;
     fs::create_directories(fs::path(mPath).parent_path(), ec);
