@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/bCReplaySession.h"
 #include "display/bCEngineGate.h"
+#include "port/replay/bCReplaySession.h"
 #include "engine/gCMoteur.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"

@@ -4,11 +4,12 @@
 #include <new>
 
 #include "app/bCApplication.h"
-#include "app/bCReplaySession.h"
-#include "app/bCommandLine.h"
+#include "port/replay/bCReplaySession.h"
+#include "port/commandline/bCommandLine.h"
+#include "platform/app/PortMessage.h"
 #include "platform/interface/Alert.h"
 #include "platform/sdl/EarlyDesktop.h"
-#include "platform/settings/PortSettings.h"
+#include "port/settings/PortSettings.h"
 
 int zorbaltMain() {
     return zorbaltMain(nullptr);
@@ -47,8 +48,7 @@ int zorbaltMain(int argc, char** argv) {
             std::fputs(commandLineVersion().c_str(), stdout);
             return 0;
         case CommandLine::Action::kError:
-            std::fprintf(stderr, "%s: %s\n", commandLineProgramName(program).c_str(),
-                         line.error.c_str());
+            std::fprintf(stderr, "%s: %s\n", zorbalt::platform::ProgramName(), line.error.c_str());
             std::fputs(commandLineUsage(program).c_str(), stderr);
             return kCommandLineErrorStatus;
         case CommandLine::Action::kPlay:

@@ -1,4 +1,5 @@
-# Installation: both programs with their data folders in one program folder,
+# Installation: both programs (built with the distribution's hardening flags,
+# cmake/Hardening.cmake) with their data folders in one program folder,
 # a launcher on the PATH, a desktop entry, the icon in four sizes, the
 # AppStream metainfo and the manual page.
 #
@@ -11,12 +12,13 @@
 #     <p>/share/metainfo/org.zorbalt.zorbalt.metainfo.xml
 #     <p>/share/man/man6/zorbalt.6.gz
 #     <p>/share/doc/zorbalt/{copyright,changelog.gz}
+#     <p>/share/lintian/overrides/zorbalt
 #
 # The programs find their data beside their own file, so the folder must stay
 # whole; the launcher only points at it.
 set(ZORBALT_INSTALL_PROGRAM_DIR lib/zorbalt)
 
-install(TARGETS zorbalt zorbalt_legacy RUNTIME DESTINATION ${ZORBALT_INSTALL_PROGRAM_DIR})
+install(TARGETS ${ZORBALT_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${ZORBALT_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${ZORBALT_PROGRAM_DIR}/zorbalt_img ${ZORBALT_PROGRAM_DIR}/zorbalt_sound
         DESTINATION ${ZORBALT_INSTALL_PROGRAM_DIR})
 # Shipped empty: the add-on it may hold is the player's own.
@@ -64,3 +66,5 @@ add_custom_target(zorbalt_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/dist/zorbalt.6.gz
 install(FILES ${CMAKE_BINARY_DIR}/dist/zorbalt.6.gz DESTINATION share/man/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz
         DESTINATION share/doc/zorbalt)
+# What lintian would say of the layout on purpose, with why.
+install(FILES ${CMAKE_SOURCE_DIR}/dist/lintian-overrides DESTINATION share/lintian/overrides RENAME zorbalt)

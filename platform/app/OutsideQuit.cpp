@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/Looper.h"
+#include "platform/app/PortMessage.h"
 
 namespace zorbalt::platform {
 
@@ -22,6 +24,8 @@ std::mutex sTargetMutex;
 BLooper* sTarget = nullptr;
 
 std::atomic<bool> sDesktopGone{false};
+std::atomic<bool> sQuitSignalled{false};
+std::atomic<void (*)()> sAlertCloser{nullptr};
 
 int sSignalPipe[2] = {-1, -1};
 
@@ -41,7 +45,11 @@ void ReadSignals() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         if (++received == 1) {
+            // Seen before the closer is read: an alert that registers too
+            // late for this closing finds the flag set (see BAlert::Go).
+            sQuitSignalled.store(true);
             RequestQuit();
+            if (void (*closeAll)() = sAlertCloser.load()) closeAll();
         } else {
             // The player insists: end now, keeping what was traced.
             std::fflush(stdout);
@@ -65,11 +73,14 @@ void RequestQuit() {
 void NoteDesktopGone() { sDesktopGone.store(true); }
 bool DesktopGone() { return sDesktopGone.load(); }
 
+bool QuitSignalled() { return sQuitSignalled.load(); }
+void SetAlertCloser(void (*closeAll)()) { sAlertCloser.store(closeAll); }
+
 void CatchQuitSignals() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (pipe2(sSignalPipe, O_CLOEXEC) != 0) {
-            std::perror("Zorbalt: quit signals are not caught");
+            std::fprintf(stderr, "%s: quit signals are not caught: %s\n", ProgramName(), std::strerror(errno));
             return;
         }
         fcntl(sSignalPipe[1], F_SETFL, O_NONBLOCK);

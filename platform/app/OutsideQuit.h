@@ -19,9 +19,17 @@ void RequestQuit();
 void NoteDesktopGone();
 bool DesktopGone();
 
-// SIGTERM, SIGINT and SIGHUP: the first is a quit request; the second ends
-// the process at once with status 0. Installs once per process; the handler
-// only writes a byte to a pipe that a thread of its own reads.
+// SIGTERM, SIGINT and SIGHUP: the first is a quit request that also closes
+// any open alert (a desktop's log-out sends one signal and waits, and the
+// application's thread cannot quit while an alert holds it); the second
+// ends the process at once with status 0. Installs once per process; the
+// handler only writes a byte to a pipe that a thread of its own reads.
 void CatchQuitSignals();
+
+// A quit signal has come: an alert opened from now on closes at once.
+bool QuitSignalled();
+// What closes every open alert without an answer; set by the alerts, which
+// lie above this layer. Must never wait.
+void SetAlertCloser(void (*closeAll)());
 
 }  // namespace zorbalt::platform

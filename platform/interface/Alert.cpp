@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/interface/AlertAnswerHook.h"
+#include "platform/app/OutsideQuit.h"
 #include "platform/interface/AlertWindow.h"
 
 namespace zorbalt::platform {
@@ -45,6 +46,7 @@ int32 BAlert::Go() {
     const AlertAnswerHook hook = gAnswerHook.load();
     const bool answered = hook != nullptr && hook(AlertRecord{a.title, a.text, a.buttons}, result);
     if (!answered && !a.buttons.empty()) {
+        SetAlertCloser(&AlertWindow::DismissAll);
         auto answer = std::make_shared<AlertAnswer>();
         auto* window = new AlertWindow(AlertLayout::Make(a.title, a.text, a.buttons, a.width, a.type), answer);
         // Shown under its lock: once its thread runs, a key may answer and
@@ -57,6 +59,9 @@ int32 BAlert::Go() {
         }
         // Waits only for a window whose thread runs: nothing else could answer.
         if (started) {
+            // The window is registered by now: either the signal's closing
+            // finds it, or it came before and the flag is set.
+            if (QuitSignalled()) AlertWindow::DismissAll();
             result = answer->Wait();
         } else {
             window->Lock();

@@ -1,3 +1,4 @@
+#include "platform/app/PortMessage.h"
 #include "platform/interface/Window.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/sdl/DisplayServer.h"
 
 using zorbalt::platform::MenuTracker;
+using zorbalt::platform::ProgramName;
 using zorbalt::platform::WindowCanvas;
 using zorbalt::platform::WindowPort;
 using zorbalt::platform::sdl::DisplayServer;
@@ -188,7 +190,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
     DisplayServer& server = DisplayServer::Instance();
     std::string reason;
     if (!server.Start(&reason)) {
-        std::fprintf(stderr, "Zorbalt: cannot open the window \"%s\": no display (%s)\n",
+        std::fprintf(stderr, "%s: cannot open the window \"%s\": no display (%s)\n", ProgramName(),
                      w.title.c_str(), reason.c_str());
     } else {
         DisplayServer::WindowSetup setup;
@@ -199,7 +201,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
         setup.scaleBasis = kScaleBasisLines;
         w.displayId = server.OpenWindow(setup, w.canvas, w.port, &reason);
         if (w.displayId == 0) {
-            std::fprintf(stderr, "Zorbalt: cannot open the window \"%s\": %s\n", w.title.c_str(),
+            std::fprintf(stderr, "%s: cannot open the window \"%s\": %s\n", ProgramName(), w.title.c_str(),
                          reason.c_str());
         }
     }
@@ -288,7 +290,7 @@ void BWindow::Show() {
         if (thread < 0) {
             // Nothing would ever run its hooks: report it, and let InitCheck
             // tell the caller, rather than show a window that never answers.
-            std::fprintf(stderr, "Zorbalt: cannot start the window \"%s\": no thread for it\n",
+            std::fprintf(stderr, "%s: cannot start the window \"%s\": no thread for it\n", ProgramName(),
                          w.title.c_str());
             w.status = B_ERROR;
             Unlock();

@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/SdlLibrary.h"
-#include "platform/settings/PortSettings.h"
+#include "platform/app/PortHooks.h"
 
 namespace zorbalt::platform::sdl {
 

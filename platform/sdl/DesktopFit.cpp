@@ -2,15 +2,9 @@
 
 #include <cstdio>
 
-namespace zorbalt::platform::sdl {
+#include "platform/app/PortMessage.h"
 
-namespace {
-#if ZORBALT_LEGACY
-constexpr const char* kProgramName = "zorbalt.x86";
-#else
-constexpr const char* kProgramName = "zorbalt";
-#endif
-}  // namespace
+namespace zorbalt::platform::sdl {
 
 bool UsableDesktopArea(WindowFit::Area& usable, int32& desktopHeight) {
     SDL_DisplayMode mode{};
@@ -28,7 +22,7 @@ bool WindowFrame(SDL_Window* window, WindowFit::Frame& frame) {
 }
 
 void SayScaleLowered(int32 chosen, const WindowFit::Area& usable, int32 scale) {
-    std::fprintf(stderr, "%s: the scale %d does not fit the desktop (%d x %d usable); shown at %d\n", kProgramName,
+    std::fprintf(stderr, "%s: the scale %d does not fit the desktop (%d x %d usable); shown at %d\n", ProgramName(),
                  int(chosen), int(usable.width), int(usable.height), int(scale));
 }
 

@@ -1,3 +1,4 @@
+#include "platform/app/PortMessage.h"
 #include "platform/sdl/DisplayServer.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/WindowFit.h"
 #include "platform/sdl/XErrorTolerance.h"
-#include "platform/settings/PortSettings.h"
+#include "platform/app/PortHooks.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -229,7 +230,7 @@ void DisplayServer::Lost() {
         mRunning.store(false, std::memory_order_release);
         mChanged.notify_all();
     }
-    std::fprintf(stderr, "Zorbalt: the display has closed; quitting\n");
+    std::fprintf(stderr, "%s: the display has closed; quitting\n", ProgramName());
     NoteDesktopGone();
     AlertWindow::DismissAll();
     RequestQuit();

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/interface/WindowCanvas.h"
+#include "platform/app/PortHooks.h"
+#include "platform/app/PortMessage.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/DesktopFit.h"
-#include "platform/settings/PortSettings.h"
-#include "platform/storage/Screenshot.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -159,7 +159,7 @@ void DisplayWindows::Present(DisplayWindow& entry) {
 void DisplayWindows::SwitchFullScreen(DisplayWindow& entry) {
     const bool wanted = !entry.fullScreen;
     if (!entry.fullScreenSwitch->Switch(entry.window, wanted)) {
-        std::fprintf(stderr, "Zorbalt: cannot switch to %s: %s\n", wanted ? "full screen" : "the window",
+        std::fprintf(stderr, "%s: cannot switch to %s: %s\n", ProgramName(), wanted ? "full screen" : "the window",
                      SDL_GetError());
         return;
     }
@@ -167,18 +167,20 @@ void DisplayWindows::SwitchFullScreen(DisplayWindow& entry) {
     entry.presenter->Reset();
     entry.exposed = true;
     Present(entry);
-    savePortFullScreen(wanted);
+    portSettings().fullScreen.store(wanted, std::memory_order_relaxed);
+    if (portHooks().keepFullScreen != nullptr) portHooks().keepFullScreen(wanted);
 }
 
 void DisplayWindows::SaveScreenshot(DisplayWindow& entry) {
+    if (portHooks().saveScreenshot == nullptr) return;
     std::vector<uint8> pixels;
     {
         std::lock_guard<std::mutex> guard(entry.canvas->Mutex());
         entry.canvas->Compose(pixels);
     }
     std::string said;
-    WriteScreenshot(pixels.data(), entry.canvas->Width(), entry.canvas->Height(), ScreenshotFolder(), &said);
-    std::fprintf(stderr, "Zorbalt: %s\n", said.c_str());
+    portHooks().saveScreenshot(pixels.data(), entry.canvas->Width(), entry.canvas->Height(), &said);
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), said.c_str());
 }
 
 }  // namespace zorbalt::platform::sdl

@@ -1,3 +1,4 @@
+#include "platform/app/PortMessage.h"
 #include "platform/sdl/TextRenderer.h"
 
 #include <cstdio>
@@ -53,17 +54,17 @@ bool TextRenderer::OpenLocked() {
     if (mTried) return mFont != nullptr;
     mTried = true;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        std::fprintf(stderr, "Zorbalt: no text rendering: %s\n", TTF_GetError());
+        std::fprintf(stderr, "%s: no text rendering: %s\n", ProgramName(), TTF_GetError());
         return false;
     }
     const std::string path = FindSansSerif();
     if (path.empty()) {
-        std::fprintf(stderr, "Zorbalt: no sans-serif font found through fontconfig\n");
+        std::fprintf(stderr, "%s: no sans-serif font found through fontconfig\n", ProgramName());
         return false;
     }
     mFont = TTF_OpenFont(path.c_str(), kPointSize);
     if (mFont == nullptr) {
-        std::fprintf(stderr, "Zorbalt: cannot open the font %s: %s\n", path.c_str(), TTF_GetError());
+        std::fprintf(stderr, "%s: cannot open the font %s: %s\n", ProgramName(), path.c_str(), TTF_GetError());
         return false;
     }
     mLineHeight = TTF_FontLineSkip(mFont);

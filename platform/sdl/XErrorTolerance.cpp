@@ -6,13 +6,15 @@
 #include <X11/X.h>
 #include <X11/Xlib.h>
 
+#include "platform/app/PortMessage.h"
+
 namespace zorbalt::platform::sdl {
 
 namespace {
 int IgnoreXError(Display*, XErrorEvent* event) {
     if (event != nullptr && event->error_code == BadWindow) return 0;
     static std::atomic<bool> told{false};
-    if (!told.exchange(true)) std::fprintf(stderr, "Zorbalt: the X server refused a request; going on\n");
+    if (!told.exchange(true)) std::fprintf(stderr, "%s: the X server refused a request; going on\n", ProgramName());
     return 0;
 }
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/interface/Bitmap.h"
 #include "platform/interface/SystemColorMap.h"
 #include "platform/sdl/ContentPlacement.h"
-#include "platform/settings/PortSettings.h"
+#include "platform/app/PortHooks.h"
 #include "tests/display/DisplayTestWindows.h"
 
 namespace {

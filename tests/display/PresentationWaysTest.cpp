@@ -14,7 +14,7 @@
 #include "platform/interface/Bitmap.h"
 #include "platform/interface/SystemColorMap.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/settings/PortSettings.h"
+#include "platform/app/PortHooks.h"
 #include "tests/display/DisplayTestWindows.h"
 #include "tests/e2e/support/Desktop.h"
 #include "tests/e2e/support/XServer.h"
@@ -174,7 +174,7 @@ TEST_F(PresentationWaysTest, NoWayOfPresentingFailsTheWindowWithOneLine) {
     EXPECT_NE(refused->InitCheck(), B_OK);
     EXPECT_EQ(PresentationOf(refused), "none");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(said.rfind("Zorbalt: cannot open the window \"Zorbalt\": no display", 0), 0u) << said;
+    EXPECT_EQ(said.rfind("zorbalt: cannot open the window \"Zorbalt\": no display", 0), 0u) << said;
     refused->Lock();
     refused->Quit();
 

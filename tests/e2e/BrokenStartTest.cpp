@@ -139,21 +139,37 @@ const std::vector<std::string> kAppQuit = {
 };
 
 // The first SIGTERM, SIGINT or SIGHUP is "Quit Zorbalt": the quit traces
-// twice (the window forwards once), the closing pause, status 0.
+// twice (the window forwards once), status 0. Also while the "Zorbalt Sound
+// Error" alert holds the application thread at start (a desktop's log-out
+// sends one signal and waits): the alert closes unanswered and the game
+// quits as from the menu.
 TEST_F(BrokenStartTest, TheFirstQuitSignalQuitsAsTheMenuWould) {
     std::string expected;
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::string& line : kAppQuit) expected += line;
         expected += pass == 0 ? "CWinEcran::QuitRequested -- 1\n" : "CWinEcran::QuitRequested -- 0\n";
     }
+    struct Case {
+        int signal;
+        const char* after;  // the trace line the signal follows
+        std::map<std::string, std::string> env;
+    };
+    const std::map<std::string, std::string> kNoSound = {{"SDL_AUDIODRIVER", "no-such-driver"}};
+    const Case cases[] = {
+        {SIGTERM, "CApplication::ReadyToRun", {}},
+        {SIGINT, "CApplication::ReadyToRun", {}},
+        {SIGHUP, "CApplication::ReadyToRun", {}},
+        {SIGTERM, "CSound::init", kNoSound},  // the sound alert opens, or is about to
+        {SIGHUP, "CSound::init", kNoSound},
+    };
     for (const char* program : kPrograms) {
-        for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-            SCOPED_TRACE(std::string(program) + ": signal " + std::to_string(signalNumber));
-            const fs::path folder = folderFor(program, std::string(program) + "-" + std::to_string(signalNumber));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(program) + ": signal " + std::to_string(c.signal) + " after " + c.after);
+            const fs::path folder = folderFor(program, std::string(program) + "-" + std::to_string(&c - cases));
             GameProcess game;
-            start(game, folder, program);
-            ASSERT_TRUE(WaitForLine(folder / "stdout.txt", "CApplication::ReadyToRun", 20));
-            ASSERT_TRUE(game.signal(signalNumber));
+            start(game, folder, program, c.env);
+            ASSERT_TRUE(WaitForLine(folder / "stdout.txt", c.after, 20));
+            ASSERT_TRUE(game.signal(c.signal));
             int status = -1;
             ASSERT_TRUE(game.waitForExit(20, status)) << "still running 20 s after the signal";
             EXPECT_EQ(status, 0);

@@ -592,7 +592,7 @@ TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWo
     std::ifstream errors(mWorkDir / "stderr.txt");
     std::stringstream said;
     said << errors.rdbuf();
-    EXPECT_NE(said.str().find("Zorbalt: screenshot saved to " + saved.string() + "\n"), std::string::npos)
+    EXPECT_NE(said.str().find(GetParam().program + (": screenshot saved to " + saved.string() + "\n")), std::string::npos)
         << said.str();
 }
 

@@ -67,7 +67,7 @@ TEST_F(PackageE2E, BuildsValidatesUnpacksAndPlays) {
           "lib/zorbalt/zorbalt_img/vog4_zorbalt.gif", "lib/zorbalt/zorbalt_sound/n_gun.22m",
           "share/applications/zorbalt.desktop", "share/metainfo/org.zorbalt.zorbalt.metainfo.xml",
           "share/man/man6/zorbalt.6.gz", "share/doc/zorbalt/copyright",
-          "share/doc/zorbalt/changelog.gz"})
+          "share/doc/zorbalt/changelog.gz", "share/lintian/overrides/zorbalt"})
         EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
     EXPECT_TRUE(fs::is_directory(usr / "lib/zorbalt/zorbalt_addon"));
     for (int size : {48, 64, 128, 256}) {
@@ -84,7 +84,8 @@ TEST_F(PackageE2E, BuildsValidatesUnpacksAndPlays) {
     r = RunCommand({"man", "--warnings", "-l", (usr / "share/man/man6/zorbalt.6.gz").string()},
                    {{"MANWIDTH", "80"}, {"MAN_KEEP_STDERR", "1"}});
     EXPECT_TRUE(r.ok()) << r.output;
-    EXPECT_NE(r.output.find("--scale N"), std::string::npos) << r.output;
+    for (const char* synopsis : {"--scale N", "--record FILE", "--timedemo FILE [--no-present]"})
+        EXPECT_NE(r.output.find(synopsis), std::string::npos) << synopsis << " in\n" << r.output;
     EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
 
     struct Check {
@@ -94,11 +95,21 @@ TEST_F(PackageE2E, BuildsValidatesUnpacksAndPlays) {
         {{"desktop-file-validate", (usr / "share/applications/zorbalt.desktop").string()}},
         {{"appstreamcli", "validate", "--no-net",
           (usr / "share/metainfo/org.zorbalt.zorbalt.metainfo.xml").string()}},
-        {{"lintian", "--fail-on", "error", deb.string()}},
+        // The pedantic tags too; the layout's one is overridden, with why.
+        {{"lintian", "--pedantic", "--fail-on", "error,warning,pedantic", deb.string()}},
     };
     for (const Check& c : checks) {
         r = RunCommand(c.argv, {}, 300);
         EXPECT_TRUE(r.ok()) << c.argv.front() << " (status " << r.status << "):\n" << r.output;
+    }
+
+    // The programs are built with the distribution's hardening flags: no
+    // hardening tag even among the informational ones.
+    r = RunCommand({"lintian", "--pedantic", "-I", deb.string()}, {}, 300);
+    EXPECT_EQ(r.output.find("hardening-"), std::string::npos) << r.output;
+    for (const char* program : {"lib/zorbalt/zorbalt", "lib/zorbalt/zorbalt.x86"}) {
+        r = RunCommand({"readelf", "--dynamic", (usr / program).string()});
+        EXPECT_NE(r.output.find("BIND_NOW"), std::string::npos) << program << ":\n" << r.output;
     }
 
     // Started from the unpacked launcher, it plays and quits exactly as the

@@ -75,7 +75,8 @@ TEST_P(ReplayE2E, TheTimedemoPrintsItsLineAndAChangedReplayFails) {
     launch(GetParam(), {}, {{"SDL_AUDIODRIVER", "dummy"}}, {"--timedemo", committed.string(), "--no-present"});
     ASSERT_EQ(waitForExit(), 0);
     const std::string errors = programErrors();
-    EXPECT_TRUE(std::regex_match(errors, std::regex("timedemo: 11[0-9][0-9] frames, [0-9.]+ s, [0-9.]+ fps, "
+    EXPECT_TRUE(std::regex_match(errors, std::regex(std::string(GetParam().program) +
+                                                    ": timedemo: 11[0-9][0-9] frames, [0-9.]+ s, [0-9.]+ fps, "
                                                     "frame work median [0-9.]+ ms, p99 [0-9.]+ ms\n")))
         << errors;
     const std::string out = programOutput();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/CReplayRecorder.h"
+#include "port/replay/CReplayRecorder.h"
 #include "tests/replay/ReplayRun.h"
 #include "tests/replay/ScriptedGame.h"
 

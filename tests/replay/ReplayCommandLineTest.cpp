@@ -1,17 +1,19 @@
 // The replay options on the command line, and what the program does before
 // any window with a replay it cannot play or a file it cannot record into.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/bCommandLine.h"
+#include "port/commandline/bCommandLine.h"
 #include "app/bZorbaltMain.h"
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ TEST(ReplayCommandLine, ReadsTheReplayOptions) {
         {{"--play=b.zrpl", "--mute"}, Mode::kPlay, "b.zrpl", true},
         {{"--timedemo", "c.zrpl"}, Mode::kTimedemo, "c.zrpl", true},
         {{"--no-present", "--timedemo", "d.zrpl"}, Mode::kTimedemo, "d.zrpl", false},
+        {{"--record", "./--mute"}, Mode::kRecord, "./--mute", true},
+        {{"--play", "e.zrpl", "--"}, Mode::kPlay, "e.zrpl", true},
     };
     for (const Good& g : good) {
         const CommandLine line = Parse(g.args);
@@ -55,6 +59,10 @@ TEST(ReplayCommandLine, ReadsTheReplayOptions) {
         {{"--no-present"}, "--no-present goes with --timedemo"},
         {{"--play", "a", "--no-present"}, "--no-present goes with --timedemo"},
         {{"--no-present=1", "--timedemo", "a"}, "--no-present takes no value"},
+        // A forgotten file name: the next option is not taken for one.
+        {{"--record", "--mute"}, "bad value '--mute' for --record: a replay file, not an option"},
+        {{"--play=-x"}, "bad value '-x' for --play: a replay file, not an option"},
+        {{"--timedemo", "--"}, "bad value '--' for --timedemo: a replay file, not an option"},
     };
     for (const Bad& b : bad) {
         const CommandLine line = Parse(b.args);
@@ -76,12 +84,16 @@ TEST(ReplayCommandLine, AReplayThatCannotBePlayedEndsBeforeAnyWindow) {
     foreign[5] = char(CReplay::thisProgram() == CReplay::kCurrentProgram ? CReplay::kLegacyProgram
                                                                          : CReplay::kCurrentProgram);
     struct Bad {
-        const char* name;
+        std::string name;
         std::string bytes;  // what the file holds; none for the file that is not there
         std::string reason;
+        std::string shown = "";  // how the line shows the name, when not as it is
     };
     const Bad bad[] = {
         {"missing.zrpl", "", "No such file or directory"},
+        {"esc\x1b[2J.zrpl", "", "No such file or directory", "esc\\x1b[2J.zrpl"},
+        {"fifo.zrpl", "", "not a plain file"},  // a plain read would wait for a writer for ever
+        {"large.zrpl", std::string(2 * 1024 * 1024 + 1, 'Z'), "larger than a replay can be (2 MiB)"},
         {"empty.zrpl", "", "not a Zorbalt replay"},
         {"cut.zrpl", good.substr(0, 60), "truncated at frame "},
         {"newer.zrpl", newer, "format version 2, newer than this program reads (1)"},
@@ -90,7 +102,11 @@ TEST(ReplayCommandLine, AReplayThatCannotBePlayedEndsBeforeAnyWindow) {
     for (const Bad& b : bad) {
         const std::string path = testing::TempDir() + b.name;
         std::remove(path.c_str());
-        if (std::string(b.name) != "missing.zrpl") std::ofstream(path, std::ios::binary) << b.bytes;
+        if (b.name == "fifo.zrpl") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else if (b.reason != "No such file or directory") {
+            std::ofstream(path, std::ios::binary) << b.bytes;
+        }
         for (const char* option : {"--play", "--timedemo"}) {
             const char* argv[] = {program.c_str(), option, path.c_str(), nullptr};
             testing::internal::CaptureStdout();
@@ -100,7 +116,8 @@ TEST(ReplayCommandLine, AReplayThatCannotBePlayedEndsBeforeAnyWindow) {
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(status, CReplaySession::kBadReplay) << b.name;
             EXPECT_EQ(out, "") << b.name;  // not even the first trace line: no window
-            const std::string line = program + ": cannot play " + path + ": " + b.reason;
+            const std::string line = program + ": cannot play " + testing::TempDir() +
+                                     (b.shown.empty() ? b.name : b.shown) + ": " + b.reason;
             EXPECT_EQ(err.rfind(line, 0), 0u) << err;
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         }
@@ -108,18 +125,49 @@ TEST(ReplayCommandLine, AReplayThatCannotBePlayedEndsBeforeAnyWindow) {
     }
 }
 
-TEST(ReplayCommandLine, AFileThatCannotBeRecordedIntoIsToldAndTheGamePlaysOn) {
-    CReplaySession::Request request;
-    request.mode = Mode::kRecord;
-    request.path = "/nonexistent-folder/game.zrpl";
-    CReplaySession session(request);
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(session.prepare());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string(CReplay::thisProgramName()) +
-                  ": cannot record into /nonexistent-folder/game.zrpl: No such file or directory; the game is "
-                  "not recorded\n");
-    EXPECT_EQ(session.exitStatus(), 0);
+// A name that cannot be recorded into is refused as a replay that cannot be
+// played: one line, the status, no window. A link is never written
+// through: the file it names keeps its bytes and mode.
+TEST(ReplayCommandLine, ANameThatCannotBeRecordedIntoEndsBeforeAnyWindow) {
+    const std::string program = CReplay::thisProgramName();
+    const std::string folder = testing::TempDir() + "record-refused/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "a folder.zrpl");
+    const std::string mine = folder + "mine";
+    std::ofstream(mine, std::ios::binary) << "my own file";
+    ASSERT_EQ(chmod(mine.c_str(), 0640), 0);
+    std::filesystem::create_symlink(mine, folder + "link.zrpl");
+    ASSERT_EQ(mkfifo((folder + "fifo.zrpl").c_str(), 0600), 0);
+    struct Bad {
+        std::string path;
+        std::string reason;
+    };
+    const Bad bad[] = {
+        {"/nonexistent-folder/game.zrpl", "No such file or directory"},
+        {folder + "a folder.zrpl", "Is a directory"},
+        {"/sys/game.zrpl", "Permission denied"},  // a folder no one may write in, root included
+        {folder + "link.zrpl", "a symbolic link (a replay is never written through one)"},
+        {folder + "fifo.zrpl", "not a plain file"},
+    };
+    for (const Bad& b : bad) {
+        const char* argv[] = {program.c_str(), "--record", b.path.c_str(), nullptr};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = zorbaltMain(3, const_cast<char**>(argv));
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, CReplaySession::kBadReplay) << b.path;
+        EXPECT_EQ(out, "") << b.path;
+        EXPECT_EQ(err, program + ": cannot record into " + b.path + ": " + b.reason + "\n");
+    }
+    std::ifstream in(mine, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "my own file");
+    struct stat st {};
+    ASSERT_EQ(stat(mine.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4)
+        << "a temporary file was left";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CFrameStats.h"
-#include "engine/CReplayFile.h"
-#include "engine/CReplayPlayer.h"
+#include "port/replay/CFrameStats.h"
+#include "port/replay/CReplayFile.h"
+#include "port/replay/CReplayPlayer.h"
 #include "platform/app/AppDefs.h"
 
 namespace {
@@ -152,7 +152,7 @@ TEST(ReplayFile, LoadsFilesAndNamesWhatKeepsOneFromBeingRead) {
     EXPECT_FALSE(CReplayFile::load(path.c_str(), replay, error));
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_FALSE(CReplayFile::load(testing::TempDir().c_str(), replay, error));
-    EXPECT_EQ(error, "Is a directory");
+    EXPECT_EQ(error, "not a plain file");
 }
 
 // Live input during playback: the quit keys act and end the replay; any

@@ -3,11 +3,16 @@
 // must be caught at the frame where the game went another way.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
-#include "engine/CReplayFile.h"
-#include "engine/CReplayRecorder.h"
+#include "port/replay/CReplayFile.h"
+#include "port/replay/CReplayRecorder.h"
 #include "platform/app/AppDefs.h"
 #include "tests/replay/ReplayRun.h"
 #include "tests/replay/ScriptedGame.h"
@@ -89,7 +94,8 @@ TEST(ReplayGame, TheTimedemoPlaysEveryFrameThenQuitsWithoutTheEndReport) {
     EXPECT_FALSE(player.failed()) << player.mismatch();
     EXPECT_EQ(run.end, game.run.end);
     EXPECT_EQ(run.messages, (std::vector<AppMessage>{{B_QUIT_REQUESTED, 0, 0}}));
-    const std::string frames = "timedemo: " + std::to_string(game.replay.frames.size()) + " frames, ";
+    const std::string frames = std::string(CReplay::thisProgramName()) + ": timedemo: " +
+                               std::to_string(game.replay.frames.size()) + " frames, ";
     EXPECT_EQ(player.summary().rfind(frames, 0), 0u) << player.summary();
     EXPECT_EQ(err, player.summary() + "\n");
 }
@@ -142,24 +148,78 @@ TEST(ReplayGame, TheFinalCountsAreCheckedToo) {
               std::string(CReplay::thisProgramName()) + ": replay differs at frame 10: shots 4, recorded 5");
 }
 
-// A full disk: the game plays on and ends as usual, and one line says the
-// replay was lost.
+// The recording goes to a temporary file beside the name, renamed over it
+// once whole: until then an old replay of that name keeps its bytes and
+// mode, afterwards the name holds the new one with the old mode, and no
+// other file is left. A recorder that never saw its game end (the game
+// could not start, or was killed) leaves the old file as it was.
+TEST(ReplayGame, AnOldReplayIsUntouchedUntilTheNewOneIsWhole) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "replay-record-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "game.zrpl";
+    const std::string old = "an older replay";
+    std::ofstream(path, std::ios::binary) << old;
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    auto bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    std::string error;
+    {
+        ScriptedGame script(kSeed, 10);
+        CReplayRecorder unfinished(script);
+        ASSERT_TRUE(unfinished.open(path.c_str(), error)) << error;
+        EXPECT_EQ(bytes(), old);
+    }
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(entries(), 1);
+
+    ScriptedGame script(kSeed, 10);
+    CReplayRecorder recorder(script);
+    ASSERT_TRUE(recorder.open(path.c_str(), error)) << error;
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(mode(), 0640u);
+    EXPECT_EQ(entries(), 2);  // the old file and the temporary one
+    ASSERT_TRUE(RunGame(recorder).ran);
+    CReplay written;
+    ASSERT_TRUE(CReplayFile::load(path.c_str(), written, error)) << error;
+    EXPECT_EQ(written.frames.size(), 11u);
+    EXPECT_EQ(mode(), 0640u);
+    EXPECT_EQ(entries(), 1);
+    std::filesystem::remove_all(folder);
+}
+
+// A name that cannot take the file at the end (here a folder made there
+// meanwhile): the game plays on and ends as usual, and one line says the
+// replay was lost; no temporary file is left.
 TEST(ReplayGame, AReplayThatCannotBeWrittenIsToldAtTheEnd) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "replay-lost-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "game.zrpl";
     ScriptedGame script(kSeed, 10);
     CReplayRecorder recorder(script);
     std::string error;
-    ASSERT_TRUE(recorder.open("/dev/full", error)) << error;
+    ASSERT_TRUE(recorder.open(path.c_str(), error)) << error;
+    std::filesystem::create_directories(path / "in the way");
     testing::internal::CaptureStderr();
     const GameRun run = RunGame(recorder);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(run.ran);
     EXPECT_EQ(run.end.shots, 4u);
-    EXPECT_EQ(err, std::string(CReplay::thisProgramName()) +
-                       ": could not write the replay /dev/full: No space left on device\n");
-
-    CReplayRecorder elsewhere(script);
-    EXPECT_FALSE(elsewhere.open("/nonexistent-folder/game.zrpl", error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(err, std::string(CReplay::thisProgramName()) + ": could not write the replay " + path.string() +
+                       ": Is a directory\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/CReplayFile.h"
+#include "port/replay/CReplayFile.h"
 #include "platform/app/AppDefs.h"
 #include "tests/replay/ReplayRun.h"
 

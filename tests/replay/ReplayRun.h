@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/CEngineInput.h"
-#include "engine/CReplayPlayer.h"
+#include "port/replay/CReplayPlayer.h"
 #include "engine/SEngineCheck.h"
 #include "tests/engine/RecordingApp.h"
 

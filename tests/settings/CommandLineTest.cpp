@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bCommandLine.h"
+#include "port/commandline/bCommandLine.h"
 
 namespace {
 

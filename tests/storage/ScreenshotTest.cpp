@@ -14,7 +14,7 @@
 #include <png.h>
 
 #include "platform/interface/SystemColorMap.h"
-#include "platform/storage/Screenshot.h"
+#include "port/screenshot/Screenshot.h"
 
 namespace {
 
@@ -116,27 +116,65 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeMadeGivesOneLineWhy) {
     }
 }
 
-TEST(ScreenshotFolderTest, PicturesFolderFromTheEnvironmentElseHome) {
+// The environment first; else user-dirs.dirs as the XDG user-dirs rules
+// read it, where desktops keep a moved or translated folder; else home.
+TEST_F(ScreenshotTest, PicturesFolderFromTheEnvironmentElseUserDirsElseHome) {
     const char* savedHome = std::getenv("HOME");
     const std::string home = savedHome != nullptr ? savedHome : "";
-    setenv("HOME", "/home/player", 1);
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = savedConfig != nullptr ? savedConfig : "";
+    setenv("HOME", root.c_str(), 1);
+    const std::string r = root.string();
     struct Case {
-        const char* pictures;  // null: unset
-        const char* folder;
+        const char* pictures;  // XDG_PICTURES_DIR, null: unset
+        const char* configHome;  // XDG_CONFIG_HOME, null: unset (~/.config)
+        std::string userDirs;  // what user-dirs.dirs holds; "-" for no file
+        std::string folder;
     };
     const Case cases[] = {
-        {"/data/Bilder", "/data/Bilder/Zorbalt"},
-        {nullptr, "/home/player/Pictures/Zorbalt"},
-        {"relative/pictures", "/home/player/Pictures/Zorbalt"},  // not a place to trust
-        {"", "/home/player/Pictures/Zorbalt"},
+        {"/data/Bilder", nullptr, "XDG_PICTURES_DIR=\"/elsewhere\"\n", "/data/Bilder/Zorbalt"},
+        {nullptr, nullptr, "-", r + "/Pictures/Zorbalt"},
+        {"relative/pictures", nullptr, "-", r + "/Pictures/Zorbalt"},  // not a place to trust
+        {"", nullptr, "-", r + "/Pictures/Zorbalt"},
+        {nullptr, nullptr, "# written by a tool\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         r + "/Bilder/Zorbalt"},
+        {nullptr, nullptr, "XDG_PICTURES_DIR=\"/mnt/photos/\"\n", "/mnt/photos/Zorbalt"},
+        {nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\$x\"\n", r + "/My \"Pics\" $x/Zorbalt"},
+        {nullptr, nullptr, "  XDG_PICTURES_DIR=$HOME/Images\n", r + "/Images/Zorbalt"},
+        {nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", r + "/b/Zorbalt"},
+        {nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOME\"\n", r + "/Zorbalt"},
+        // What the rules do not allow is passed over.
+        {nullptr, nullptr, "#XDG_PICTURES_DIR=\"/commented\"\n", r + "/Pictures/Zorbalt"},
+        {nullptr, nullptr, "XDG_PICTURES_DIR=\"Pictures\"\n", r + "/Pictures/Zorbalt"},
+        {nullptr, nullptr, "XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", r + "/Pictures/Zorbalt"},
+        {nullptr, nullptr, "XDG_PICTURES_DIR=\"/unclosed\n", r + "/Pictures/Zorbalt"},
+        {nullptr, nullptr, std::string("\0\xff\n", 3), r + "/Pictures/Zorbalt"},
+        // Found in $XDG_CONFIG_HOME when that is set.
+        {nullptr, "cfg", "XDG_PICTURES_DIR=\"/from/config/home\"\n", "/from/config/home/Zorbalt"},
     };
     for (const Case& c : cases) {
+        fs::remove_all(root / ".config");
+        fs::remove_all(root / "cfg");
+        const fs::path configDir = c.configHome != nullptr ? root / c.configHome : root / ".config";
+        if (c.userDirs != "-") {
+            fs::create_directories(configDir);
+            std::ofstream(configDir / "user-dirs.dirs", std::ios::binary) << c.userDirs;
+        }
+        if (c.configHome != nullptr) setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
         if (c.pictures != nullptr) setenv("XDG_PICTURES_DIR", c.pictures, 1);
         else unsetenv("XDG_PICTURES_DIR");
-        EXPECT_EQ(ScreenshotFolder(), c.folder) << (c.pictures ? c.pictures : "(unset)");
+        EXPECT_EQ(ScreenshotFolder(), c.folder) << (c.pictures ? c.pictures : "(unset)") << " / " << c.userDirs;
     }
+    // A named pipe there is passed over, not waited on.
+    unsetenv("XDG_CONFIG_HOME");
+    fs::create_directories(root / ".config");
+    ASSERT_EQ(mkfifo((root / ".config/user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(ScreenshotFolder(), r + "/Pictures/Zorbalt");
     unsetenv("XDG_PICTURES_DIR");
     if (savedHome != nullptr) setenv("HOME", home.c_str(), 1);
+    if (savedConfig != nullptr) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

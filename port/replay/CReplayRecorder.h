@@ -1,17 +1,20 @@
 // Records a game: passes every read through to the source it wraps (the
 // live one in the program) and keeps what the reads found, in memory. The
 // file is written once, when the loop has ended, so the frames never wait
-// for a disk.
+// for a disk: into a temporary file made at the start beside the name, and
+// renamed over it once whole, so an earlier replay of that name is lost
+// only to a complete new one.
 //
 // Threads: like every source, called on the engine thread (the seed on the
 // thread running init); open and the accessors before and after the game.
 #pragma once
 
-#include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 #include "engine/CEngineInput.h"
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
+#include "platform/storage/ReplacingFile.h"
 
 class CReplayRecorder : public CEngineInput {
 public:
@@ -20,9 +23,10 @@ public:
     CReplayRecorder(const CReplayRecorder&) = delete;
     CReplayRecorder& operator=(const CReplayRecorder&) = delete;
 
-    // Opens the file now, so that one that cannot be written is told before
-    // the game starts; false with the reason. Without a file the recorder
-    // still records in memory.
+    // Makes the temporary file now, so that a name that cannot be written
+    // is told before the game starts; false with the reason. A symbolic
+    // link or anything but a plain file at the name is refused. Without a
+    // file the recorder still records in memory.
     bool open(const char* path, std::string& error);
 
     // The recording; whole once the loop has ended.
@@ -49,6 +53,7 @@ private:
     SReplayFrame mFrame;
     uint32 mReadIndex = 0;
     int32 mLast[CEngineInput::kButtonUp + 1] = {};
-    std::FILE* mFile = nullptr;
-    std::string mPath;
+    zorbalt::platform::ReplacingFile mFile;
+    bool mOpen = false;
+    mode_t mMode = mode_t(-1);  // the replaced file's, kept
 };

@@ -1,11 +1,12 @@
-#include "app/bCReplaySession.h"
+#include "port/replay/bCReplaySession.h"
 
 #include <cstdio>
 
-#include "engine/CReplayFile.h"
-#include "engine/CReplayPlayer.h"
-#include "engine/CReplayRecorder.h"
+#include "port/replay/CReplayFile.h"
+#include "port/replay/CReplayPlayer.h"
+#include "port/replay/CReplayRecorder.h"
 #include "engine/gCMoteur.h"
+#include "platform/app/PortMessage.h"
 #include "video/bCVideo.h"
 
 CReplaySession::CReplaySession(Request request) : mRequest(std::move(request)) {}
@@ -13,22 +14,24 @@ CReplaySession::CReplaySession(Request request) : mRequest(std::move(request)) {
 CReplaySession::~CReplaySession() = default;
 
 bool CReplaySession::prepare() {
+    using zorbalt::platform::PrintablePath;
     std::string error;
     switch (mRequest.mode) {
         case Mode::kNone: return true;
         case Mode::kRecord:
             mRecorder = std::make_unique<CReplayRecorder>(CEngineInput::live());
             if (!mRecorder->open(mRequest.path.c_str(), error)) {
-                std::fprintf(stderr, "%s: cannot record into %s: %s; the game is not recorded\n",
-                             CReplay::thisProgramName(), mRequest.path.c_str(), error.c_str());
+                std::fprintf(stderr, "%s: cannot record into %s: %s\n", CReplay::thisProgramName(),
+                             PrintablePath(mRequest.path).c_str(), error.c_str());
                 mRecorder.reset();
+                return false;
             }
             return true;
         case Mode::kPlay:
         case Mode::kTimedemo:
             if (!CReplayFile::load(mRequest.path.c_str(), mReplay, error)) {
                 std::fprintf(stderr, "%s: cannot play %s: %s\n", CReplay::thisProgramName(),
-                             mRequest.path.c_str(), error.c_str());
+                             PrintablePath(mRequest.path).c_str(), error.c_str());
                 return false;
             }
             CReplayPlayer::Options options;

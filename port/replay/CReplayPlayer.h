@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/CEngineInput.h"
-#include "engine/CFrameStats.h"
-#include "engine/CReplay.h"
+#include "port/replay/CFrameStats.h"
+#include "port/replay/CReplay.h"
 
 class CReplayPlayer : public CEngineInput {
 public:

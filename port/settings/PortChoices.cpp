@@ -1,4 +1,4 @@
-#include "platform/settings/PortChoices.h"
+#include "port/settings/PortChoices.h"
 
 void PortChoices::overrideWith(const PortChoices& later) {
     if (later.fullScreen) fullScreen = later.fullScreen;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 
 class CEngineInput;
 class CMoteur;
@@ -36,10 +36,10 @@ public:
     CReplaySession(const CReplaySession&) = delete;
     CReplaySession& operator=(const CReplaySession&) = delete;
 
-    // Loads the replay to play, or opens the file to record into. False
-    // when the program must stop with kBadReplay; the one line is printed
-    // on standard error either way. A recording that cannot be opened is
-    // told and the game plays on unrecorded.
+    // Loads the replay to play, or makes the file to record into. False,
+    // with one line on standard error, when the program must stop with
+    // kBadReplay: a replay that cannot be played, or a name that cannot
+    // be recorded into.
     bool prepare();
     // Points the engine at the session's source, before the engine's init.
     void attach(CMoteur& engine, CVideo& video);

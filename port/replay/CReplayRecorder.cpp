@@ -1,10 +1,14 @@
-#include "engine/CReplayRecorder.h"
+#include "port/replay/CReplayRecorder.h"
+
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "engine/CReplayFile.h"
+#include "port/replay/CReplayFile.h"
 #include "engine/gCMoteur.h"
+#include "platform/app/PortMessage.h"
 
 namespace {
 // Half an hour of play, so that a game's lists never grow on the engine
@@ -20,18 +24,26 @@ CReplayRecorder::CReplayRecorder(CEngineInput& inner) : mInner(inner) {
     mReplay.checks.reserve(kFramesReserved / CReplay::kCheckPeriod + 1);
 }
 
-CReplayRecorder::~CReplayRecorder() {
-    if (mFile != nullptr) std::fclose(mFile);
-}
+CReplayRecorder::~CReplayRecorder() = default;
 
 bool CReplayRecorder::open(const char* path, std::string& error) {
-    mFile = std::fopen(path, "wb");
-    if (mFile == nullptr) {
+    struct stat st {};
+    if (::lstat(path, &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            error = "a symbolic link (a replay is never written through one)";
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a plain file";
+            return false;
+        }
+        mMode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
         error = std::strerror(errno);
         return false;
     }
-    mPath = path;
-    return true;
+    mOpen = mFile.Begin(path, error);
+    return mOpen;
 }
 
 unsigned CReplayRecorder::seed(unsigned live) {
@@ -87,12 +99,12 @@ void CReplayRecorder::loopEnded(const CMoteur& engine, uint32 frames) {
     mReplay.endShots = end.shots;
     mInner.loopEnded(engine, frames);
 
-    if (mFile == nullptr) return;
+    if (!mOpen) return;
+    mOpen = false;
+    const std::vector<uint8> bytes = CReplayFile::encode(mReplay);
     std::string error;
-    const bool written = CReplayFile::writeAndClose(mFile, CReplayFile::encode(mReplay), error);
-    mFile = nullptr;
-    if (!written) {
+    if (!mFile.Commit(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error, mMode)) {
         std::fprintf(stderr, "%s: could not write the replay %s: %s\n", CReplay::thisProgramName(),
-                     mPath.c_str(), error.c_str());
+                     zorbalt::platform::PrintablePath(mFile.Path()).c_str(), error.c_str());
     }
 }

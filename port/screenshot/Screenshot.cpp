@@ -1,26 +1,31 @@
-#include "platform/storage/Screenshot.h"
+#include "port/screenshot/Screenshot.h"
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <png.h>
 
+#include "platform/app/PortMessage.h"
 #include "platform/interface/SystemColorMap.h"
+#include "platform/storage/PlainFile.h"
 
 namespace zorbalt::platform {
 
 namespace {
 
 constexpr int kMostNames = 100;  // files of one second before giving up
+constexpr std::size_t kMostUserDirsBytes = 64 * 1024;  // far above any real user-dirs.dirs
 
 // Only plain data lives here: libpng leaves through longjmp on an error.
 bool WritePng(std::FILE* file, const uint8* pixels, int32 width, int32 height, const char** why) {
@@ -64,6 +69,54 @@ std::string NameFor(std::time_t when, int attempt) {
     return name + ".png";
 }
 
+// The pictures folder user-dirs.dirs names, as the XDG user-dirs rules
+// read it: XDG_PICTURES_DIR="$HOME/Path" or "/Path" (shell quoting, so \"
+// \\ \$ \` stand for themselves), "#" lines ignored, the last line winning.
+// Empty when the file is missing or names no usable folder.
+std::string UserDirsPictures(const std::string& home) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string file = (config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config") +
+                             "/user-dirs.dirs";
+    std::string text, why;
+    if (ReadPlainFile(file, kMostUserDirsBytes, text, why) != PlainFileRead::kRead) return {};
+    const std::string_view key = "XDG_PICTURES_DIR=";
+    std::string found;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(line.size() + 1, rest.size()));
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.rfind(key, 0) != 0) continue;
+        line.remove_prefix(key.size());
+        const bool quoted = !line.empty() && line.front() == '"';
+        if (quoted) line.remove_prefix(1);
+        std::string value;
+        bool closed = !quoted;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (quoted && c == '"') {
+                closed = true;
+                break;
+            }
+            if (!quoted && (c == ' ' || c == '\t' || c == '#' || c == ';')) break;
+            if (c == '\\' && i + 1 < line.size()) {
+                value += line[++i];
+            } else {
+                value += c;
+            }
+        }
+        const std::string_view homeMark = "$HOME";
+        if (!closed) continue;
+        if (value.rfind(homeMark, 0) == 0 && (value.size() == homeMark.size() || value[homeMark.size()] == '/')) {
+            found = home + value.substr(homeMark.size());
+        } else if (!value.empty() && value.front() == '/') {
+            found = value;
+        }
+    }
+    while (found.size() > 1 && found.back() == '/') found.pop_back();
+    return found;
+}
+
 }  // namespace
 
 std::string ScreenshotFolder() {
@@ -75,13 +128,15 @@ std::string ScreenshotFolder() {
         home = user != nullptr ? user->pw_dir : nullptr;
     }
     if (home == nullptr || home[0] != '/') return {};
+    const std::string fromUserDirs = UserDirsPictures(home);
+    if (!fromUserDirs.empty()) return fromUserDirs + "/Zorbalt";
     return std::string(home) + "/Pictures/Zorbalt";
 }
 
 bool WriteScreenshot(const uint8* pixels, int32 width, int32 height, const std::string& folder, std::string* said,
                      std::time_t when) {
     auto fail = [&](const std::string& where, const std::string& why) {
-        *said = "cannot save a screenshot in " + where + ": " + why;
+        *said = "cannot save a screenshot in " + PrintablePath(where) + ": " + why;
         return false;
     };
     if (folder.empty()) return fail("the pictures folder", "there is no home folder");
@@ -107,7 +162,7 @@ bool WriteScreenshot(const uint8* pixels, int32 width, int32 height, const std::
             unlink(path.c_str());
             return fail(folder, why != nullptr ? why : std::strerror(errno));
         }
-        *said = "screenshot saved to " + path;
+        *said = "screenshot saved to " + PrintablePath(path);
         return true;
     }
     return fail(folder, "too many screenshots this second");

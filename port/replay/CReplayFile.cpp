@@ -1,4 +1,4 @@
-#include "engine/CReplayFile.h"
+#include "port/replay/CReplayFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "engine/gCMoteur.h"
+#include "platform/app/AppDefs.h"
+#include "platform/storage/PlainFile.h"
 
 namespace {
 
@@ -334,40 +336,13 @@ bool CReplayFile::decode(const uint8* data, size_t size, CReplay& replay, std::s
 }
 
 bool CReplayFile::load(const char* path, CReplay& replay, std::string& error) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
+    using zorbalt::platform::PlainFileRead;
+    std::string bytes;
+    switch (zorbalt::platform::ReadPlainFile(path, size_t(kMaxSize), bytes, error)) {
+        case PlainFileRead::kRead: break;
+        case PlainFileRead::kMissing: error = std::strerror(ENOENT); return false;
+        case PlainFileRead::kTooLarge: error = "larger than a replay can be (2 MiB)"; return false;
+        case PlainFileRead::kFailed: return false;
     }
-    std::vector<uint8> bytes;
-    uint8 chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        if (bytes.size() + got > size_t(kMaxSize)) {
-            std::fclose(file);
-            error = "larger than a replay can be";
-            return false;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        error = std::strerror(readErrno);  // e.g. a folder
-        return false;
-    }
-    return decode(bytes.data(), bytes.size(), replay, error);
-}
-
-bool CReplayFile::writeAndClose(std::FILE* file, const std::vector<uint8>& bytes, std::string& error) {
-    errno = 0;
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (writeErrno == 0) writeErrno = errno;
-    if (written && closed) return true;
-    error = std::strerror(writeErrno != 0 ? writeErrno : EIO);
-    return false;
+    return decode(reinterpret_cast<const uint8*>(bytes.data()), bytes.size(), replay, error);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/settings/PortSettings.h"
+#include "port/settings/PortSettings.h"
 
 struct PortChoices {
     std::optional<bool> fullScreen;

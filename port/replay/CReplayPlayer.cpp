@@ -1,4 +1,4 @@
-#include "engine/CReplayPlayer.h"
+#include "port/replay/CReplayPlayer.h"
 
 #include <cstdio>
 
@@ -133,7 +133,8 @@ void CReplayPlayer::loopEnded(const CMoteur& engine, uint32 frames) {
         }
     }
     if (mOptions.timedemo) {
-        mSummary = mStats.summary(mFirstFrameStart < 0 ? 0 : end - mFirstFrameStart);
+        mSummary = std::string(CReplay::thisProgramName()) + ": " +
+                   mStats.summary(mFirstFrameStart < 0 ? 0 : end - mFirstFrameStart);
         std::fprintf(stderr, "%s\n", mSummary.c_str());
     }
     // Stopped by the application (the menu, the close box): it is quitting.

@@ -1,4 +1,4 @@
-#include "engine/CFrameStats.h"
+#include "port/replay/CFrameStats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,11 @@
-#include "app/bCommandLine.h"
+#include "port/commandline/bCommandLine.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+
+#include "platform/app/PortMessage.h"
 
 #ifndef ZORBALT_VERSION
 #error "ZORBALT_VERSION comes from the build"
@@ -50,8 +52,9 @@ bool ChooseMute(CommandLine& line, std::string_view, std::string&) {
 }
 
 bool ChooseReplay(CommandLine& line, CReplaySession::Mode mode, std::string_view file, std::string& why) {
-    if (file.empty()) {
-        why = "a replay file";
+    // "--record --mute" is a forgotten file name, not a file named --mute.
+    if (file.empty() || file.front() == '-') {
+        why = file.empty() ? "a replay file" : "a replay file, not an option";
         return false;
     }
     line.replay.mode = mode;
@@ -107,6 +110,14 @@ const Option* FindOption(std::string_view name) {
     return nullptr;
 }
 
+// The name the program was started by, as the usage shows it.
+std::string StartedAs(const char* argv0) {
+    if (argv0 == nullptr) return "zorbalt";
+    const char* slash = std::strrchr(argv0, '/');
+    const std::string name = slash != nullptr ? slash + 1 : argv0;
+    return name.empty() ? "zorbalt" : name;
+}
+
 // Exits with status 2, where the game always exits 0, so a script sees the fault.
 CommandLine Fault(std::string error) {
     CommandLine line;
@@ -118,16 +129,23 @@ CommandLine Fault(std::string error) {
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
+    using zorbalt::platform::Printable;
     CommandLine line;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+        // "--" ends the options; the game takes no other arguments.
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
         // "--scale=3" and "--scale 3" are the same.
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const Option* option = arg.rfind("--", 0) == 0 ? FindOption(name) : nullptr;
+        const Option* option = !optionsEnded && arg.rfind("--", 0) == 0 ? FindOption(name) : nullptr;
         if (option == nullptr) {
-            return Fault(arg.rfind("-", 0) == 0 ? "unknown option '" + std::string(arg) + "'"
-                                                : "unexpected argument '" + std::string(arg) + "'");
+            return Fault(!optionsEnded && arg.rfind("-", 0) == 0 ? "unknown option '" + Printable(arg) + "'"
+                                                                 : "unexpected argument '" + Printable(arg) + "'");
         }
         std::string_view value;
         if (option->valueName == nullptr) {
@@ -142,7 +160,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         std::string why;
         if (!option->apply(line, value, why)) {
-            return Fault("bad value '" + std::string(value) + "' for " + option->name + ": " + why);
+            return Fault("bad value '" + Printable(value) + "' for " + option->name + ": " + why);
         }
     }
     if (line.replayOptions > 1) return Fault("--record, --play and --timedemo go one at a time");
@@ -152,15 +170,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
-std::string commandLineProgramName(const char* argv0) {
-    if (argv0 == nullptr) return "zorbalt";
-    const char* slash = std::strrchr(argv0, '/');
-    const std::string name = slash != nullptr ? slash + 1 : argv0;
-    return name.empty() ? "zorbalt" : name;
-}
-
 std::string commandLineUsage(const char* argv0) {
-    std::string usage = "usage: " + commandLineProgramName(argv0) + " [option]...\n\nOptions:\n";
+    std::string usage = "usage: " + zorbalt::platform::Printable(StartedAs(argv0)) +
+                        " [option]...\n\nOptions:\n";
     for (const Option& option : kOptions) {
         std::string left = std::string("  ") + option.name;
         if (option.valueName != nullptr) left += std::string(" ") + option.valueName;
@@ -170,4 +182,10 @@ std::string commandLineUsage(const char* argv0) {
     return usage;
 }
 
-std::string commandLineVersion() { return std::string("Zorbalt ") + ZORBALT_VERSION + "\n"; }
+std::string commandLineVersion() {
+#if ZORBALT_LEGACY
+    return std::string("Zorbalt ") + ZORBALT_VERSION + ", legacy build (zorbalt.x86)\n";
+#else
+    return std::string("Zorbalt ") + ZORBALT_VERSION + "\n";
+#endif
+}

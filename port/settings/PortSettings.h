@@ -7,24 +7,14 @@
 // also written by the display server when the player switches.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-
-struct PortSettings {
-    std::atomic<bool> fullScreen{false};
-    // 0 is the automatic whole-number scale; 1 to 8 is the player's choice.
-    std::atomic<int32_t> scale{0};
-    std::atomic<bool> mute{false};
-};
-
-// The process-wide settings, defaults until the entry function fills them.
-PortSettings& portSettings();
+#include "platform/app/PortHooks.h"
 
 struct PortChoices;
 
 // Fills the settings from the player's settings file and then from the
-// command line's choices, which win. Problems with the file are told on
-// standard error, one line each; the game starts all the same.
+// command line's choices, which win, and hands the platform the port's
+// hooks (the settings file, screenshots). Problems with the file are told
+// on standard error, one line each; the game starts all the same.
 void fillPortSettings(const PortChoices& commandLine);
 
 // Stores the full-screen choice in the settings file, when the player

@@ -5,11 +5,10 @@
 // against what is left and what the game can hold, and fails with one line.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 
 class CReplayFile {
 public:
@@ -21,8 +20,7 @@ public:
     static std::vector<uint8> encode(const CReplay& replay);
     // False with the reason (e.g. "truncated at frame 12") in `error`.
     static bool decode(const uint8* data, size_t size, CReplay& replay, std::string& error);
-    // The whole file; false with the reason in `error`.
+    // The whole file, a plain one only (a named pipe would block); false
+    // with the reason in `error`.
     static bool load(const char* path, CReplay& replay, std::string& error);
-    // Writes the bytes to an open file and closes it; false with the reason.
-    static bool writeAndClose(std::FILE* file, const std::vector<uint8>& bytes, std::string& error);
 };

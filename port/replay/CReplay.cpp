@@ -1,4 +1,4 @@
-#include "engine/CReplay.h"
+#include "port/replay/CReplay.h"
 
 const char* CReplay::programName(uint8 program) {
     switch (program) {

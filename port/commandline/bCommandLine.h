@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/bCReplaySession.h"
-#include "platform/settings/PortChoices.h"
+#include "port/replay/bCReplaySession.h"
+#include "port/settings/PortChoices.h"
 
 struct CommandLine {
     enum class Action { kPlay, kHelp, kVersion, kError };
@@ -18,17 +18,15 @@ struct CommandLine {
     std::string error;    // for kError: one line naming the option at fault
 };
 
-// Reads every argument after the program's name. A fault anywhere wins over
-// --help and --version, so a mistyped line never starts anything.
+// Reads every argument after the program's name; "--" ends the options. A
+// fault anywhere wins over --help and --version, so a mistyped line never
+// starts anything. Faults echo the argument made fit for a terminal.
 CommandLine parseCommandLine(int argc, const char* const* argv);
-
-// The name the program was started by, for its messages.
-std::string commandLineProgramName(const char* argv0);
 
 // The usage text, with the program's name as it was started.
 std::string commandLineUsage(const char* argv0);
 
-// The release line --version prints.
+// The release line --version prints; it names the legacy build as such.
 std::string commandLineVersion();
 
 // The exit status of a command line that could not be read.
