@@ -4,24 +4,29 @@
 #include <thread>
 
 #include "tests/e2e/support/GameTest.h"
+#include "tests/e2e/support/Polling.h"
 
 namespace zorbalt::e2e {
 
-// The grass repeats along its stripes, so screenshots alone can mistake a
-// slow scroll for a stop: first the time the longest scroll takes (64 steps
-// at 25 frames per second), then until two screenshots in a row differ only
-// where nerds walk.
+// The view is still while two screenshots differ only where nerds walk. A
+// scroll that has not begun yet looks still too: first until the view moves
+// (it always does: each rest is on the side away from the last one), then
+// until two screenshots in a row agree.
 void GameTest::scrollWith(int x, int y, const std::string& name) {
-    ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(64 * 40 + 500));
-    Image before = snap(name);
-    for (int i = 0; i < 40; ++i) {
-        Image after = snap(name);
+    auto still = [&](const Image& a, const Image& b) {
         int changed = 0, total = 0;
         for (int py = 19; py < 372; py += 4)
             for (int px = 0; px < 640; px += 4, ++total)
-                changed += contentPixel(before, px, py) != contentPixel(after, px, py);
-        if (changed * 4 < total) return;
+                changed += contentPixel(a, px, py) != contentPixel(b, px, py);
+        return changed * 4 < total;
+    };
+    const Image resting = snap(name);
+    ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
+    Image before;
+    EXPECT_TRUE(PollUntil(20, [&] { return !still(resting, before = snap(name)); })) << "the view did not scroll";
+    for (int i = 0; i < 40; ++i) {
+        Image after = snap(name);
+        if (still(before, after)) return;
         before = after;
     }
     FAIL() << "the view kept scrolling";
