@@ -150,16 +150,24 @@ std::string WhyGoldensDoNotApply() {
         differences << "the picture is " << picture.width << " x " << picture.height << ", the golden " << golden.width
                     << " x " << golden.height;
     } else {
-        std::ostringstream rows;
-        int32 differing = 0;
+        std::ostringstream rows;  // as ranges: " 3-17 40"
+        int32 differing = 0, runStart = -1;
+        auto endRun = [&](int32 y) {
+            if (runStart >= 0) rows << " " << runStart << (y - 1 > runStart ? "-" + std::to_string(y - 1) : "");
+            runStart = -1;
+        };
         for (int32 y = 0; y < picture.height; ++y) {
             const std::string row = RowText(picture, y);
-            if (row == golden.rows[size_t(y)]) continue;
-            rows << " " << y;
+            if (row == golden.rows[size_t(y)]) {
+                endRun(y);
+                continue;
+            }
+            if (runStart < 0) runStart = y;
             if (++differing <= 4) {
                 differences << "\n  row " << y << " drawn:  " << row << "\n  row " << y << " golden: " << golden.rows[size_t(y)];
             }
         }
+        endRun(picture.height);
         if (differing == 0) return ::testing::AssertionSuccess();
         differences << "\n" << differing << " of " << picture.height << " rows differ:" << rows.str();
     }

@@ -1,6 +1,6 @@
 // The kits' own drawing pinned pixel for pixel: the game menu open, the
-// about box and the sound alert, as the game shows them.
-#include <future>
+// about box and the game's alerts, as the game shows them.
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -94,22 +94,38 @@ TEST_F(KitGoldenTest, TheGameMenuOpenWithAnItemLit) {
     QuitWindow(window);
 }
 
-TEST_F(KitGoldenTest, TheAboutBox) {
-    const auto picture = AlertPicture([] {
-        CApplication application;
-        application.AboutRequested();
-    });
-    EXPECT_TRUE(MatchesGolden("about-box", picture));
-}
-
-TEST_F(KitGoldenTest, TheSoundAlert) {
-    const auto picture = AlertPicture([] {
-        (new BAlert("Zorbalt Sound Error",
-                    "Sound couldn't get initialized correctly.\n(This does not prevent the game from running.)",
-                    "Keep Cool !", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))
-            ->Go();
-    });
-    EXPECT_TRUE(MatchesGolden("sound-alert", picture));
+// The about box as the application opens it; the sound alert, and the
+// error alert short enough to take the narrowest width, as the game makes
+// them.
+TEST_F(KitGoldenTest, TheAboutBoxAndTheGamesAlerts) {
+    struct Case {
+        const char* golden;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"about-box",
+         [] {
+             CApplication application;
+             application.AboutRequested();
+         }},
+        {"sound-alert",
+         [] {
+             (new BAlert("Zorbalt Sound Error",
+                         "Sound couldn't get initialized correctly.\n(This does not prevent the game from running.)",
+                         "Keep Cool !", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))
+                 ->Go();
+         }},
+        {"error-alert",
+         [] {
+             (new BAlert("Zorbalt Error", "Unhandled Exception thrown,\ncatched in main()", "   OK   ", nullptr,
+                         nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT))
+                 ->Go();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        EXPECT_TRUE(MatchesGolden(c.golden, AlertPicture(c.open)));
+    }
 }
 
 }  // namespace
