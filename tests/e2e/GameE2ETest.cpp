@@ -331,9 +331,10 @@ TEST_P(MenuE2E, MenuShowsItsStatesAndWorks) {
     EXPECT_GT(darkestInk(open, m, kWindowed), darkestInk(open, m, kQuit) + 20);
 
     // Clicking a screen item chooses nothing: the menu stays as it was. The
-    // window handles the pointer in order, so once a move over "About" after
-    // the click has lit it, the click has been taken; a move back over the
-    // disabled item puts it out, and the menu must then be as it opened.
+    // window handles the pointer in order, so once a move over "Quit
+    // Zorbalt" after the click has lit it, the click has been taken; a move
+    // back over the disabled item puts it out, and the menu must then be as
+    // it opened.
     clickItem(m, kFull);
     auto differingInMenu = [&](const Image& shot) {
         int differing = 0;
@@ -342,13 +343,14 @@ TEST_P(MenuE2E, MenuShowsItsStatesAndWorks) {
                 differing += contentPixel(shot, x, y) != contentPixel(open, x, y);
         return differing;
     };
-    const int aboutY = (m.items[kAbout].top + m.items[kAbout].bottom) / 2;
-    ASSERT_TRUE(mDesktop->moveMouse(screenX(m.left + 40), screenY(aboutY))) << mDesktop->lastError();
+    const int quitY = (m.items[kQuit].top + m.items[kQuit].bottom) / 2;
+    ASSERT_TRUE(mDesktop->moveMouse(screenX(m.left + 40), screenY(quitY))) << mDesktop->lastError();
     Image still;
     EXPECT_TRUE(PollUntil(10, [&] {
-        still = snap("menu-after-full-screen-about-lit");
-        return contentPixel(still, m.left + 2, aboutY) != m.panel;
-    })) << "the menu no longer lights its items after a click on Full Screen";
+        still = snap("menu-after-full-screen-quit-lit");
+        MenuOnScreen frame;
+        return ReadMenuFrame(pixelsOf(still), frame) && contentPixel(still, m.left + 2, quitY) != m.panel;
+    })) << "the menu closed or no longer lights its items after a click on Full Screen";
     const int fullY = (m.items[kFull].top + m.items[kFull].bottom) / 2;
     ASSERT_TRUE(mDesktop->moveMouse(screenX(m.left + 40), screenY(fullY))) << mDesktop->lastError();
     int differing = 0;
