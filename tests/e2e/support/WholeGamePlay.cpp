@@ -8,10 +8,11 @@
 
 namespace zorbalt::e2e {
 
-// The view is still while two screenshots differ only where nerds walk. A
-// scroll that has not begun yet looks still too: first until the view moves
-// (it always does: each rest is on the side away from the last one), then
-// until two screenshots in a row agree.
+// The view is still while screenshots differ only where nerds walk. A
+// scroll that has not begun yet looks still too, and so does one whose
+// frames a loaded machine holds back for a moment: first until the view
+// moves (it always does: each rest is on the side away from the last one),
+// then until three screenshots in a row agree.
 void GameTest::scrollWith(int x, int y, const std::string& name) {
     auto still = [&](const Image& a, const Image& b) {
         int changed = 0, total = 0;
@@ -24,9 +25,10 @@ void GameTest::scrollWith(int x, int y, const std::string& name) {
     ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
     Image before;
     EXPECT_TRUE(PollUntil(20, [&] { return !still(resting, before = snap(name)); })) << "the view did not scroll";
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0, agreeing = 0; i < 40; ++i) {
         Image after = snap(name);
-        if (still(before, after)) return;
+        agreeing = still(before, after) ? agreeing + 1 : 0;
+        if (agreeing == 2) return;
         before = after;
     }
     FAIL() << "the view kept scrolling";
