@@ -10,9 +10,10 @@ namespace zorbalt::e2e {
 
 // The view is still while screenshots differ only where nerds walk. A
 // scroll that has not begun yet looks still too, and so does one whose
-// frames a loaded machine holds back for a moment: first until the view
-// moves (each rest is on the side away from the last one; only a game that
-// has just ended stays put), then until three screenshots in a row agree.
+// frames a loaded machine holds back: first until the view moves (each rest
+// is on the side away from the last one; only a game that has just ended
+// stays put), then until three screenshots in a row agree, believed only
+// once the longest scroll could be over (64 steps at 25 frames a second).
 void GameTest::scrollWith(int x, int y, const std::string& name) {
     auto still = [&](const Image& a, const Image& b) {
         int changed = 0, total = 0;
@@ -25,13 +26,15 @@ void GameTest::scrollWith(int x, int y, const std::string& name) {
     ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
     Image before;
     PollUntil(5, [&] { return !still(resting, before = snap(name)); });
-    for (int i = 0, agreeing = 0; i < 40; ++i) {
+    const auto longestScroll = std::chrono::steady_clock::now() + std::chrono::milliseconds(64 * 40);
+    int agreeing = 0;
+    const bool stopped = PollUntil(60, [&] {
         Image after = snap(name);
         agreeing = still(before, after) ? agreeing + 1 : 0;
-        if (agreeing == 2) return;
         before = after;
-    }
-    FAIL() << "the view kept scrolling";
+        return agreeing >= 2 && std::chrono::steady_clock::now() >= longestScroll;
+    }, 0);
+    if (!stopped) FAIL() << "the view kept scrolling";
 }
 
 int GameTest::playToTheEnd(const std::function<bool()>& over) {
