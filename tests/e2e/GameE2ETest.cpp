@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/support/GameTest.h"
+#include "tests/e2e/support/MenuOnScreen.h"
 #include "tests/e2e/support/PanelArt.h"
+#include "tests/e2e/support/Polling.h"
 
 namespace zorbalt::e2e {
 namespace {
@@ -124,12 +126,16 @@ TEST_P(GameE2E, WindowShowsMenuBarCrowdAndRifleSelected) {
 
     // The crowd walks: the playfield changes from one moment to the next
     // while the panel stays as it is.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    Image second = snap("start-later");
+    Image second;
     int playfieldChanged = 0, panelChanged = 0;
-    for (int y = 19; y < 372; y += 2)
-        for (int x = 0; x < 640; x += 2)
-            playfieldChanged += contentPixel(first, x, y) != contentPixel(second, x, y);
+    PollUntil(10, [&] {
+        second = snap("start-later");
+        playfieldChanged = 0;
+        for (int y = 19; y < 372; y += 2)
+            for (int x = 0; x < 640; x += 2)
+                playfieldChanged += contentPixel(first, x, y) != contentPixel(second, x, y);
+        return playfieldChanged > 200;
+    });
     for (int y = kPanelTop; y < 499; ++y)
         for (int x = 0; x < 256; ++x)
             panelChanged += contentPixel(first, x, y) != contentPixel(second, x, y);
@@ -265,64 +271,14 @@ TEST_P(GameE2E, NoAudioDeviceWarnsThenPlaysSilently) {
     EXPECT_EQ(waitForExit(), 0);
 }
 
-// The open game menu read from the screen: its rectangle, found as what
-// changed when it opened, and its items, told apart by the separator lines.
-struct MenuOnScreen {
-    int left = 0, top = 0, right = -1, bottom = -1;
-    Rgb panel;
-    struct Item {
-        int top, bottom;
-    };
-    std::vector<Item> items;  // between separators; a group of two is split
-};
-
 int Luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; }
 
 class MenuE2E : public GameE2E {
 protected:
-    // The menu drops from the bar's bottom at the left edge, filled with the
-    // bar's own colour and framed by a darker line: its right edge is where
-    // its first row stops, its bottom where its third column does.
-    bool readFrame(const Image& open, MenuOnScreen& m) const {
-        m.left = 0;
-        m.top = 19;
-        m.panel = contentPixel(open, 600, 9);  // the bar, right of its titles
-        m.right = m.bottom = -1;
-        for (int x = 1; x < 640 && m.right < 0; ++x)
-            if (contentPixel(open, x, m.top + 1) != m.panel) m.right = x;
-        for (int y = m.top + 1; y < 372 && m.bottom < 0; ++y)
-            if (contentPixel(open, 2, y) != m.panel) m.bottom = y;
-        return m.right > 60 && m.bottom > m.top + 60;
+    ContentPixels pixelsOf(const Image& shot) const {
+        return [this, &shot](int x, int y) { return contentPixel(shot, x, y); };
     }
-
-    MenuOnScreen readMenu(const Image& open) {
-        MenuOnScreen m;
-        readFrame(open, m);
-        auto separator = [&](int y) {
-            Rgb first = contentPixel(open, m.left + 4, y);
-            if (first == m.panel) return false;
-            for (int x = m.left + 4; x <= m.right - 4; ++x)
-                if (contentPixel(open, x, y) != first) return false;
-            return true;
-        };
-        std::vector<MenuOnScreen::Item> groups;
-        int start = m.top + 1;
-        for (int y = m.top + 1; y <= m.bottom; ++y) {
-            if (separator(y) || y == m.bottom) {
-                if (y - start >= 6) groups.push_back({start, y - 1});
-                start = y + 1;
-            }
-        }
-        // The screen-mode group holds two items of the same height.
-        if (groups.size() == 4) {
-            auto g = groups[2];
-            int half = (g.bottom - g.top + 1) / 2;
-            groups[2] = {g.top, g.top + half - 1};
-            groups.insert(groups.begin() + 3, MenuOnScreen::Item{g.top + half, g.bottom});
-        }
-        m.items = groups;
-        return m;
-    }
+    MenuOnScreen readMenu(const Image& open) const { return ReadMenu(pixelsOf(open)); }
 
     bool marked(const Image& open, const MenuOnScreen& m, int item) {
         for (int y = m.items[item].top; y <= m.items[item].bottom; ++y)
@@ -344,12 +300,8 @@ protected:
         EXPECT_TRUE(mDesktop->click(screenX(20), screenY(9))) << mDesktop->lastError();
         Image shot;
         MenuOnScreen m;
-        for (int i = 0; i < 50; ++i) {
-            shot = snap(name);
-            if (readFrame(shot, m)) return shot;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ADD_FAILURE() << "the menu did not open";
+        if (!PollUntil(10, [&] { return ReadMenuFrame(pixelsOf(shot = snap(name)), m); }))
+            ADD_FAILURE() << "the menu did not open";
         return shot;
     }
     void clickItem(const MenuOnScreen& m, int item) {
@@ -378,14 +330,31 @@ TEST_P(MenuE2E, MenuShowsItsStatesAndWorks) {
     EXPECT_GT(darkestInk(open, m, kFull), darkestInk(open, m, kAbout) + 20);
     EXPECT_GT(darkestInk(open, m, kWindowed), darkestInk(open, m, kQuit) + 20);
 
-    // Clicking a screen item chooses nothing: the menu stays as it was.
+    // Clicking a screen item chooses nothing: the menu stays as it was. The
+    // window handles the pointer in order, so once a move over "Quit
+    // Zorbalt" after the click has lit it, the click has been taken; a move
+    // back over the disabled item puts it out, and the menu must then be as
+    // it opened.
     clickItem(m, kFull);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Image still = snap("menu-after-full-screen");
+    auto differingInMenu = [&](const Image& shot) {
+        int differing = 0;
+        for (int y = m.top; y <= m.bottom; ++y)
+            for (int x = m.left; x <= m.right; ++x)
+                differing += contentPixel(shot, x, y) != contentPixel(open, x, y);
+        return differing;
+    };
+    const int quitY = (m.items[kQuit].top + m.items[kQuit].bottom) / 2;
+    ASSERT_TRUE(mDesktop->moveMouse(screenX(m.left + 40), screenY(quitY))) << mDesktop->lastError();
+    Image still;
+    EXPECT_TRUE(PollUntil(10, [&] {
+        still = snap("menu-after-full-screen-quit-lit");
+        MenuOnScreen frame;
+        return ReadMenuFrame(pixelsOf(still), frame) && contentPixel(still, m.left + 2, quitY) != m.panel;
+    })) << "the menu closed or no longer lights its items after a click on Full Screen";
+    const int fullY = (m.items[kFull].top + m.items[kFull].bottom) / 2;
+    ASSERT_TRUE(mDesktop->moveMouse(screenX(m.left + 40), screenY(fullY))) << mDesktop->lastError();
     int differing = 0;
-    for (int y = m.top; y <= m.bottom; ++y)
-        for (int x = m.left; x <= m.right; ++x)
-            differing += contentPixel(still, x, y) != contentPixel(open, x, y);
+    PollUntil(10, [&] { return (differing = differingInMenu(still = snap("menu-after-full-screen"))) == 0; });
     EXPECT_EQ(differing, 0) << "the menu changed after a click on Full Screen";
 
     // "Grafx by Vog" redraws the panel, with the rifle selected again.
@@ -517,11 +486,9 @@ TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWo
     EXPECT_EQ(at.y, 0);
     EXPECT_TRUE(settingsSay("fullscreen = true"));
     placeContentInFullScreen(before.width(), before.height());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Image full = snap("full-screen");
-    EXPECT_EQ(full.at(0, 0), Rgb{}) << "black around the content";
-    EXPECT_EQ(full.at(full.width() - 1, full.height() - 1), Rgb{});
-    // The same content, every pixel a whole-number square of it.
+    // The same content, every pixel a whole-number square of it, once the
+    // display has drawn it at the new size.
+    Image full;
     const auto windowedAt = [&](int x, int y) {
         return before.at(windowed.x + x * windowedScale, windowed.y + y * windowedScale);
     };
@@ -529,6 +496,12 @@ TEST_P(FullScreenE2E, AltEnterAndF11SwitchWhileMenusAlertsClicksAndScreenshotsWo
     const auto fullCorner = [&](int x, int y) {
         return full.at(mWindow.x + x * mScale + mScale - 1, mWindow.y + y * mScale + mScale - 1);
     };
+    PollUntil(10, [&] {
+        full = snap("full-screen");
+        return full.at(0, 0) == Rgb{} && differingStill(windowedAt, fullAt) == 0;
+    });
+    EXPECT_EQ(full.at(0, 0), Rgb{}) << "black around the content";
+    EXPECT_EQ(full.at(full.width() - 1, full.height() - 1), Rgb{});
     EXPECT_EQ(differingStill(windowedAt, fullAt), 0);
     EXPECT_EQ(differingStill(windowedAt, fullCorner), 0);
 

@@ -2,6 +2,7 @@
 // with the X server's own auto-repeat and hundreds of presses, the close box
 // pressed again while the about box is open, and the X server going away.
 // Each must end with its quit traces and exit status 0.
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -11,6 +12,8 @@
 
 #include "tests/e2e/support/Command.h"
 #include "tests/e2e/support/GameTest.h"
+#include "tests/e2e/support/MenuOnScreen.h"
+#include "tests/e2e/support/Polling.h"
 
 namespace zorbalt::e2e {
 namespace {
@@ -55,7 +58,11 @@ protected:
 
     void openTheAboutBox() {
         ASSERT_TRUE(mDesktop->click(screenX(20), screenY(9))) << mDesktop->lastError();  // the game menu
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        MenuOnScreen menu;
+        ASSERT_TRUE(PollUntil(10, [&] {
+            const Image shot = snap("menu");
+            return ReadMenuFrame([&](int x, int y) { return contentPixel(shot, x, y); }, menu);
+        })) << "the menu did not open";
         ASSERT_TRUE(mDesktop->click(screenX(40), screenY(19 + 9))) << mDesktop->lastError();  // its first item
         ASSERT_FALSE(mDesktop->waitForWindow("^Zorbalt - About box$", 20).empty()) << "no about box";
     }
@@ -63,12 +70,23 @@ protected:
     // The playfield still changes: the engine draws and the window shows.
     void expectThePictureMoves(const std::string& name) {
         const Image first = snap(name);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        const Image second = snap(name + "-later");
         int changed = 0;
-        for (int y = 19; y < 372; y += 2)
-            for (int x = 0; x < 640; x += 2) changed += contentPixel(first, x, y) != contentPixel(second, x, y);
+        PollUntil(10, [&] {
+            const Image later = snap(name + "-later");
+            changed = 0;
+            for (int y = 19; y < 372; y += 2)
+                for (int x = 0; x < 640; x += 2) changed += contentPixel(first, x, y) != contentPixel(later, x, y);
+            return changed > 200;
+        });
         EXPECT_GT(changed, 200) << "the playfield stood still in " << name;
+    }
+
+    // How many times the game window has been asked to quit, by its trace.
+    int windowQuitRequests() {
+        const std::vector<std::string> lines = QuitLines(programOutput());
+        return int(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("CWinEcran::QuitRequested", 0) == 0;
+        }));
     }
 };
 
@@ -83,6 +101,7 @@ TEST_P(QuitE2E, AKeyHeldWithFastAutoRepeatThen600PressesThenAltQQuits) {
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(x({"xset", "r", "on"}));
     ASSERT_TRUE(x({"xdotool", "keydown", "2"}));
+    // The hold itself, not a wait for the game: ten seconds of repeats.
     std::this_thread::sleep_for(std::chrono::seconds(10));
     ASSERT_TRUE(x({"xdotool", "keyup", "2"}));
     std::vector<std::string> presses = {"xdotool", "key", "--delay", "1"};
@@ -102,12 +121,16 @@ TEST_P(QuitE2E, CloseBoxTwiceWithTheAboutBoxOpenThenEnterEndsCleanly) {
     ASSERT_FALSE(HasFatalFailure());
     openTheAboutBox();
     ASSERT_FALSE(HasFatalFailure());
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 1; i <= 2; ++i) {
         ASSERT_TRUE(mDesktop->closeWindow(mWindowId)) << mDesktop->lastError();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(PollUntil(10, [&] { return windowQuitRequests() == i; }))
+            << "press " << i << " of the close box not seen:\n" << programOutput();
     }
     EXPECT_TRUE(mDesktop->windowExists("^Zorbalt$")) << "the window closed under the engine";
     expectThePictureMoves("about-open");
+    // Still there after the picture has had time to move.
+    EXPECT_TRUE(mDesktop->windowExists("^Zorbalt$")) << "the window closed under the engine";
+    EXPECT_EQ(programOutput().find("CWinEcran::~CWinEcran"), std::string::npos) << programOutput();
     dismissAlertWithEnter("Zorbalt - About box", "about");
     ASSERT_EQ(waitForExit(30), 0);
     std::vector<std::string> expected = {"CWinEcran::QuitRequested -- 1", "CWinEcran::QuitRequested -- 0"};

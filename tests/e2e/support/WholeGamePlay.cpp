@@ -4,27 +4,37 @@
 #include <thread>
 
 #include "tests/e2e/support/GameTest.h"
+#include "tests/e2e/support/Polling.h"
 
 namespace zorbalt::e2e {
 
-// The grass repeats along its stripes, so screenshots alone can mistake a
-// slow scroll for a stop: first the time the longest scroll takes (64 steps
-// at 25 frames per second), then until two screenshots in a row differ only
-// where nerds walk.
+// The view is still while screenshots differ only where nerds walk. A
+// scroll that has not begun yet looks still too, and so does one whose
+// frames a loaded machine holds back: first until the view moves (each rest
+// is on the side away from the last one; only a game that has just ended
+// stays put), then until three screenshots in a row agree, believed only
+// once the longest scroll could be over (64 steps at 25 frames a second).
 void GameTest::scrollWith(int x, int y, const std::string& name) {
-    ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(64 * 40 + 500));
-    Image before = snap(name);
-    for (int i = 0; i < 40; ++i) {
-        Image after = snap(name);
+    auto still = [&](const Image& a, const Image& b) {
         int changed = 0, total = 0;
         for (int py = 19; py < 372; py += 4)
             for (int px = 0; px < 640; px += 4, ++total)
-                changed += contentPixel(before, px, py) != contentPixel(after, px, py);
-        if (changed * 4 < total) return;
+                changed += contentPixel(a, px, py) != contentPixel(b, px, py);
+        return changed * 4 < total;
+    };
+    const Image resting = snap(name);
+    ASSERT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y)));
+    Image before;
+    PollUntil(5, [&] { return !still(resting, before = snap(name)); });
+    const auto longestScroll = std::chrono::steady_clock::now() + std::chrono::milliseconds(64 * 40);
+    int agreeing = 0;
+    const bool stopped = PollUntil(60, [&] {
+        Image after = snap(name);
+        agreeing = still(before, after) ? agreeing + 1 : 0;
         before = after;
-    }
-    FAIL() << "the view kept scrolling";
+        return agreeing >= 2 && std::chrono::steady_clock::now() >= longestScroll;
+    }, 0);
+    if (!stopped) FAIL() << "the view kept scrolling";
 }
 
 int GameTest::playToTheEnd(const std::function<bool()>& over) {
