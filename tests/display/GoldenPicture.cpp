@@ -9,7 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "platform/sdl/TextRenderer.h"
-#include "platform/storage/Screenshot.h"
+#include "port/screenshot/Screenshot.h"
 #include "platform/testing/DisplayTestSeam.h"
 
 namespace zorbalt_test {
