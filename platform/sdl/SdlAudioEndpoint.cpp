@@ -49,9 +49,14 @@ PendingCloses& Pending() {
     return *pending;
 }
 
-void FinishClose(SDL_AudioDeviceID device, bool subsystemUp) {
-    SDL_CloseAudioDevice(device);
-    if (subsystemUp) QuitSubsystems(SDL_INIT_AUDIO);
+void FinishClose(SDL_AudioDeviceID device, bool quitSubsystem) {
+    // One at a time: SDL's audio ends by closing every device still open,
+    // which must not overlap a close of one of them. A device closed after
+    // that is only an unknown one to SDL.
+    static std::mutex* closing = new std::mutex;
+    std::lock_guard<std::mutex> guard(*closing);
+    if (device != 0) SDL_CloseAudioDevice(device);
+    if (quitSubsystem) QuitSubsystems(SDL_INIT_AUDIO);
 }
 
 }  // namespace
@@ -60,20 +65,29 @@ std::unique_ptr<AudioEndpoint> MakeSdlAudioEndpoint() {
     return std::make_unique<SdlAudioEndpoint>();
 }
 
-SdlAudioEndpoint::~SdlAudioEndpoint() { Close(); }
+SdlAudioEndpoint::~SdlAudioEndpoint() { Release(true); }
 
 bool SdlAudioEndpoint::Open(const Wanted& wanted, PullFunc pull, void* target,
                             AudioSampleType& got) {
     Close();
-    // A sound server that went away leaves SDL's driver connected to nothing;
-    // only a fresh start of the audio subsystem connects again, so every open
-    // starts it and every close ends it.
     Pending().WaitNone();
-    if (!InitSubsystems(SDL_INIT_AUDIO)) {
-        mError = SDL_GetError();
-        return false;
+    if (!mSubsystemUp) {
+        if (!InitSubsystems(SDL_INIT_AUDIO)) {
+            mError = SDL_GetError();
+            return false;
+        }
+        mSubsystemUp = true;
+    } else if (mDriverSpent) {
+        // A sound server that went away leaves SDL's driver connected to
+        // nothing; only a fresh start of the driver connects again. Not under
+        // the lock of the subsystems: a server that accepts and never answers
+        // holds the start for half a minute, and the display must not wait.
+        if (SDL_AudioInit(nullptr) != 0) {
+            mError = SDL_GetError();
+            return false;
+        }
+        mDriverSpent = false;
     }
-    mSubsystemUp = true;
     mPull = pull;
     mTarget = target;
 
@@ -103,30 +117,35 @@ bool SdlAudioEndpoint::Open(const Wanted& wanted, PullFunc pull, void* target,
     }
     if (mDevice == 0) {
         mError = SDL_GetError();
-        QuitSubsystems(SDL_INIT_AUDIO);
-        mSubsystemUp = false;
         mPull = nullptr;
         mTarget = nullptr;
+        // The driver SDL fell back on may not be the one that comes back.
+        mDriverSpent = true;
         return false;
     }
     return true;
 }
 
-void SdlAudioEndpoint::Close() {
-    if (mDevice == 0) return;
-    SDL_PauseAudioDevice(mDevice, 1);  // after it no pull runs again
+void SdlAudioEndpoint::Close() { Release(false); }
+
+void SdlAudioEndpoint::Release(bool subsystemToo) {
     const SDL_AudioDeviceID device = mDevice;
-    const bool subsystemUp = mSubsystemUp;
+    const bool quit = subsystemToo && mSubsystemUp;
+    if (device == 0 && !quit) return;
+    if (device != 0) {
+        SDL_PauseAudioDevice(device, 1);  // after it no pull runs again
+        mDriverSpent = true;
+    }
     mDevice = 0;
-    mSubsystemUp = false;
+    if (quit) mSubsystemUp = false;
     Pending().Begin();
     try {
-        std::thread([device, subsystemUp] {
-            FinishClose(device, subsystemUp);
+        std::thread([device, quit] {
+            FinishClose(device, quit);
             Pending().End();
         }).detach();
     } catch (const std::system_error&) {
-        FinishClose(device, subsystemUp);  // no thread to spare: close here
+        FinishClose(device, quit);  // no thread to spare: close here
         Pending().End();
     }
 }

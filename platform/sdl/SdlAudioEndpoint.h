@@ -23,9 +23,14 @@ public:
 
 private:
     static void Trampoline(void* self, std::uint8_t* stream, int len);
+    // Closes the device, and with subsystemToo lets SDL's audio go.
+    void Release(bool subsystemToo);
 
     std::uint32_t mDevice = 0;
-    bool mSubsystemUp = false;
+    bool mSubsystemUp = false;  // from the first open to the end
+    // A device was closed or could not open: the next open starts the
+    // driver afresh.
+    bool mDriverSpent = false;
     // Set before the device opens and cleared after it has closed: SDL's
     // thread only reads them.
     PullFunc mPull = nullptr;

@@ -22,6 +22,7 @@
 #include "tests/e2e/support/GameTest.h"
 #include "tests/e2e/support/PipeWireServer.h"
 #include "tests/e2e/support/PulseAudioServer.h"
+#include "tests/e2e/support/SilentSocket.h"
 #include "tests/e2e/support/SinkRecorder.h"
 
 namespace zorbalt::e2e {
@@ -286,6 +287,33 @@ TEST_P(SoundServerE2E, AfterTheServerRestartsAShotIsHeardWithinTwoSeconds) {
     EXPECT_EQ(waitForExit(30), 0);
 }
 
+// In the server's place, a socket that takes the game's connection and never
+// answers: the attempts to open the device again hang in SDL, and the quit
+// still ends the game as usual.
+using HostileServerE2E = SoundServerE2E;
+
+TEST_P(HostileServerE2E, AQuitIsNotHeldByAServerThatNeverAnswers) {
+    launchThroughServer();
+    waitForGameWindow();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    mSound->kill();
+    SilentSocket silent;
+    std::string error;
+    ASSERT_TRUE(silent.start(mSound->pulseSocket(), error)) << error;
+    ASSERT_TRUE(waitForError(program() + ": sound lost: ", 10)) << programErrors();
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (silent.accepted() == 0 && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(silent.accepted(), 0) << "the game never tried the device again";
+
+    ASSERT_TRUE(mGame.signal(SIGTERM));
+    // The closing sound's 6 seconds, and not the half minute the driver waits.
+    EXPECT_EQ(waitForExit(15), 0);
+    EXPECT_EQ(Count(programOutput(), "CSound::~CSound\n"), 1) << programOutput();
+    EXPECT_EQ(Count(programErrors(), program() + ": sound is back\n"), 0) << programErrors();
+}
+
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const Build& b : {kCurrentBuild, kLegacyBuild}) {
@@ -294,10 +322,15 @@ std::vector<Case> AllCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, SoundServerE2E, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) {
-                             return std::string(info.param.build.name) + info.param.route.name;
-                         });
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.build.name) + info.param.route.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServerE2E, ::testing::ValuesIn(AllCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Servers, HostileServerE2E,
+                         ::testing::Values(Case{kCurrentBuild, kRoutes[0]},
+                                           Case{kLegacyBuild, kRoutes[0]}),
+                         CaseName);
 
 }  // namespace
 }  // namespace zorbalt::e2e

@@ -75,7 +75,7 @@ void SoundServer::kill() {
 std::map<std::string, std::string> SoundServer::clientEnvironment() const {
     return {
         {"XDG_RUNTIME_DIR", runtimeDir().string()},
-        {"PULSE_SERVER", "unix:" + (runtimeDir() / "pulse" / "native").string()},
+        {"PULSE_SERVER", "unix:" + pulseSocket().string()},
         {"PULSE_RUNTIME_PATH", (runtimeDir() / "pulse").string()},
         {"PULSE_CLIENTCONFIG", (mBase / "client.conf").string()},
         {"PULSE_COOKIE", (mBase / "home" / "cookie").string()},

@@ -32,6 +32,7 @@ public:
 
     // What a client (the game, parec, pactl) needs to reach this server.
     std::map<std::string, std::string> clientEnvironment() const;
+    std::filesystem::path pulseSocket() const { return runtimeDir() / "pulse" / "native"; }
     virtual const char* name() const = 0;
 
 protected:
