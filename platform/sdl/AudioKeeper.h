@@ -7,7 +7,9 @@
 // closing and opening it), so a driver that hangs stalls only the watchdog.
 // The driver's thread runs Pull; the game's threads run Start, Stop and
 // Shut. Shared between them: the fill function under mFillLock, the flags
-// and times as atomics, closing under mWakeLock.
+// and times as atomics, closing under mWakeLock. The endpoint is only ever
+// called holding neither lock: the driver's thread takes mFillLock inside
+// the driver's own lock, which a pause or a close waits for.
 #pragma once
 
 #include <atomic>

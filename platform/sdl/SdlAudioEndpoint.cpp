@@ -52,7 +52,9 @@ PendingCloses& Pending() {
 void FinishClose(SDL_AudioDeviceID device, bool quitSubsystem) {
     // One at a time: SDL's audio ends by closing every device still open,
     // which must not overlap a close of one of them. A device closed after
-    // that is only an unknown one to SDL.
+    // that is only an unknown one to SDL. The close waits for SDL's thread
+    // with the lock held; that thread never takes it and, the device being
+    // paused, never enters our pull again, so the wait cannot cycle.
     static std::mutex* closing = new std::mutex;
     std::lock_guard<std::mutex> guard(*closing);
     if (device != 0) SDL_CloseAudioDevice(device);
