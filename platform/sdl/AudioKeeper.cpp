@@ -18,7 +18,10 @@ constexpr const char* kProgram = "zorbalt";
 #endif
 
 constexpr std::int64_t kMillis = 1000000;
-constexpr std::int64_t kTick = 50 * kMillis;
+// The watchdog looks at a playing device five times a second; while the
+// device is lost it plays the silent buffers two at a time.
+constexpr std::int64_t kWatchTick = 200 * kMillis;
+constexpr std::int64_t kSilentTick = 50 * kMillis;
 // A running device that asks for nothing this long is lost. Sound servers
 // take up to a second between the first buffer and the next while a stream
 // starts, so a stall has to be longer than that.
@@ -172,7 +175,7 @@ bool AudioKeeper::WaitTick() {
     if (mClosing) return false;
     // Start and Stop wake it early, so that the device follows at once.
     const bool wasRunning = IsRunning();
-    mWake.wait_for(lock, std::chrono::nanoseconds(kTick),
+    mWake.wait_for(lock, std::chrono::nanoseconds(mConnected ? kWatchTick : kSilentTick),
                    [&] { return mClosing || IsRunning() != wasRunning; });
     return !mClosing;
 }
