@@ -18,30 +18,42 @@ namespace {
 // buffers (46 ms) after it is told to end, for a drain we have no use for:
 // the device is paused first, so no pull runs again and nothing of ours is
 // touched. The rest of the close therefore runs on a thread of its own, and
-// a quit does not wait for it. SDL's open and close must not overlap, so an
-// open first waits for closes in flight (the waiting thread holds nothing
-// a closer needs). Never destroyed: a close may still run while the
-// process exits.
+// a quit does not wait for it. Closes run one at a time and in the order they
+// were asked for: the end of SDL's audio closes every device still open, so
+// a device's own close must come before it (after it SDL would only find an
+// unknown device, and the error it keeps for a thread not its own is never
+// freed). SDL's open and close must not overlap either, so an open first
+// waits for closes in flight (the waiting thread holds nothing a closer
+// needs). Never destroyed: a close may still run while the process exits.
 class PendingCloses {
 public:
-    void Begin() {
+    // The close's turn.
+    std::uint64_t Begin() {
         std::lock_guard<std::mutex> guard(mMutex);
         ++mCount;
+        return mNextTurn++;
+    }
+    void WaitTurn(std::uint64_t turn) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [&] { return mServed == turn; });
     }
     void End() {
         std::lock_guard<std::mutex> guard(mMutex);
         --mCount;
-        mIdle.notify_all();
+        ++mServed;
+        mChanged.notify_all();
     }
     void WaitNone() {
         std::unique_lock<std::mutex> lock(mMutex);
-        mIdle.wait(lock, [this] { return mCount == 0; });
+        mChanged.wait(lock, [this] { return mCount == 0; });
     }
 
 private:
     std::mutex mMutex;
-    std::condition_variable mIdle;
+    std::condition_variable mChanged;
     int mCount = 0;
+    std::uint64_t mNextTurn = 0;
+    std::uint64_t mServed = 0;
 };
 
 PendingCloses& Pending() {
@@ -49,16 +61,12 @@ PendingCloses& Pending() {
     return *pending;
 }
 
-void FinishClose(SDL_AudioDeviceID device, bool quitSubsystem) {
-    // One at a time: SDL's audio ends by closing every device still open,
-    // which must not overlap a close of one of them. A device closed after
-    // that is only an unknown one to SDL. The close waits for SDL's thread
-    // with the lock held; that thread never takes it and, the device being
-    // paused, never enters our pull again, so the wait cannot cycle.
-    static std::mutex* closing = new std::mutex;
-    std::lock_guard<std::mutex> guard(*closing);
+void FinishClose(std::uint64_t turn, SDL_AudioDeviceID device, bool quitSubsystem) {
+    // SDL's thread, which the close waits for, never waits for a turn.
+    Pending().WaitTurn(turn);
     if (device != 0) SDL_CloseAudioDevice(device);
     if (quitSubsystem) QuitSubsystems(SDL_INIT_AUDIO);
+    Pending().End();
 }
 
 }  // namespace
@@ -140,15 +148,11 @@ void SdlAudioEndpoint::Release(bool subsystemToo) {
     }
     mDevice = 0;
     if (quit) mSubsystemUp = false;
-    Pending().Begin();
+    const std::uint64_t turn = Pending().Begin();
     try {
-        std::thread([device, quit] {
-            FinishClose(device, quit);
-            Pending().End();
-        }).detach();
+        std::thread([turn, device, quit] { FinishClose(turn, device, quit); }).detach();
     } catch (const std::system_error&) {
-        FinishClose(device, quit);  // no thread to spare: close here
-        Pending().End();
+        FinishClose(turn, device, quit);  // no thread to spare: close here, after those before
     }
 }
 
