@@ -10,10 +10,13 @@ PACKAGES=(build-essential cmake pkg-config g++ clang libsdl2-dev libsdl2-ttf-dev
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libpng-dev
           libstb-dev libx11-dev libxext-dev libxtst-dev xvfb xdotool x11-apps x11-xserver-utils xauth imagemagick
           dpkg-dev file man-db desktop-file-utils appstream lintian python3)
+# The sound servers the tests start for themselves. Only the tests install
+# them: on a player's desktop a second sound server would compete with its own.
+TEST_PACKAGES=(pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus)
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -41,12 +44,12 @@ run_tests() {  # run_tests DIR [ctest options...]
 
 case "${1:-}" in
     play)
-        install_missing
+        install_missing "${PACKAGES[@]}"
         build build
         exec build/bin/zorbalt
         ;;
     test)
-        install_missing
+        install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
         build build -DZORBALT_WERROR=ON
         run_tests build
         build build-asan -DZORBALT_SANITIZE=address -DZORBALT_BENCHMARKS=OFF

@@ -1,16 +1,28 @@
-// One SDL audio output device: interleaved stereo, 1024 frames a buffer,
-// feeding a fill function on SDL's audio thread. The media kit's players and
-// streams stand on it.
+// One audio output device: interleaved stereo, 1024 frames a buffer,
+// feeding a fill function on the driver's audio thread. The media kit's
+// players and streams stand on it.
+//
+// A device that is lost while open (its sound server went away, it was
+// unplugged, or it simply stopped asking for buffers) is watched for and
+// opened again, about once a second, by a watchdog thread of the device.
+// Meanwhile the fill function is still called, at the device's pace, into a
+// buffer nobody hears: the game runs exactly as with sound, and when the
+// device is back its sounds carry on from where they are by then.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+
+#include <string>
+
+#include "platform/sdl/AudioEndpoint.h"
 
 namespace zorbalt::platform::sdl {
 
-enum class AudioSampleType { Float32, Int16 };
+class AudioKeeper;
 
 class AudioDevice {
 public:
@@ -26,13 +38,16 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     // Opens the default output, stopped. With acceptInt16, a device that
-    // offers only 16-bit samples is taken as it is; otherwise SDL converts
-    // from the wanted type. False when there is no device (the reason is in
-    // SDL_GetError()).
+    // offers only 16-bit samples is taken as it is; otherwise the driver
+    // converts from the wanted type. False when there is no device (the
+    // reason is in Error()).
     bool Open(int frequency, AudioSampleType wanted, bool acceptInt16, FillFunc fill,
               void* cookie);
+    // Returns promptly, even while a lost device is being opened again.
     void Close();
-    bool IsOpen() const { return mDevice != 0; }
+    // Stays true while a lost device is being opened again.
+    bool IsOpen() const { return mCore != nullptr; }
+    const std::string& Error() const { return mError; }
 
     AudioSampleType SampleType() const { return mType; }
     int Frequency() const { return mFrequency; }
@@ -43,25 +58,19 @@ public:
     // next Start. Neither may be called from the fill function.
     void Start();
     void Stop();
-    bool IsRunning() const { return mRunning.load(std::memory_order_acquire); }
+    bool IsRunning() const;
 
     // Held, no fill runs: for changing what the fill function reads.
-    std::mutex& FillLock() { return mFillLock; }
+    std::mutex& FillLock();
 
 private:
-    static void Trampoline(void* self, std::uint8_t* stream, int len);
-
-    std::uint32_t mDevice = 0;
+    // Shared with its watchdog thread, which may outlive a close that leaves
+    // a driver behind that does not answer.
+    std::shared_ptr<AudioKeeper> mCore;
+    std::mutex mClosedLock;  // FillLock() while nothing is open
     AudioSampleType mType = AudioSampleType::Float32;
     int mFrequency = 0;
-    bool mSubsystemUp = false;
-    std::atomic<bool> mRunning{false};
-    // Taken by the audio thread around each fill and by the controlling
-    // thread to stop or change it. SDL's own device lock would do the same,
-    // but SDL is not instrumented, so the sanitizers could not see it.
-    std::mutex mFillLock;
-    FillFunc mFill = nullptr;  // guarded by mFillLock
-    void* mCookie = nullptr;   // guarded by mFillLock
+    std::string mError;
 };
 
 // Tests only: make players take 16-bit output as a device would that offers
