@@ -20,7 +20,7 @@ bool ShowsNothing(const char* driver) {
 std::atomic<void (*)()> sLost{nullptr};
 
 // Xlib ends the process as soon as this returns, so it does not return.
-int DesktopGone(void*) {
+[[noreturn]] int DesktopGone(void*) {
     static std::atomic<bool> once{false};
     if (!once.exchange(true)) {
         if (void (*lost)() = sLost.load()) lost();
@@ -47,6 +47,7 @@ void ChooseShowingVideoDrivers() {
 
 void WatchDesktopConnection(void (*lost)()) {
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) sLost.store(lost);
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     sLost.store(lost);
     // Looked up at run time: SDL brings Xlib in, the game does not link it.
@@ -54,5 +55,7 @@ void WatchDesktopConnection(void (*lost)()) {
     using SetHandler = Handler (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"))) set(DesktopGone);
 }
+
+void DesktopConnectionLost() { DesktopGone(nullptr); }
 
 }  // namespace zorbalt::platform::sdl

@@ -46,28 +46,43 @@ const ContentPlacement& WindowPresenter::Placement() {
     return mPlacement;
 }
 
-// The shared image, made again whenever the window's size changed; SDL's
-// surface where the X server cannot share memory with us.
+template <class Image>
+bool WindowPresenter::AcquireImage(std::unique_ptr<Image>& image, bool& refused, int32 w, int32 h, Target& target) {
+    if (refused) return false;
+    if (image == nullptr || image->Width() != w || image->Height() != h) {
+        image.reset();
+        image = Image::Create(mWindow, w, h);
+        refused = image == nullptr;
+    }
+    if (image == nullptr) return false;
+    target = {image->Pixels(), image->Pitch(), w, h, image->Format(), image.get(), nullptr};
+    return true;
+}
+
+// A shared image, made again whenever the window's size changed: the
+// compositor's where the window is on Wayland, else the X server's; SDL's
+// surface where neither can share memory with us.
 bool WindowPresenter::Acquire(Target& target) {
-    if (!mShareRefused) {
+    if (!mWaylandRefused || !mShareRefused) {
         int w = 0, h = 0;
         SDL_GetWindowSize(mWindow, &w, &h);
         if (w <= 0 || h <= 0) return false;
-        if (mImage == nullptr || mImage->Width() != w || mImage->Height() != h) {
-            mImage.reset();
-            mImage = SharedImage::Create(mWindow, w, h);
-            mShareRefused = mImage == nullptr;
-        }
-        if (mImage != nullptr) {
-            target = {mImage->Pixels(), mImage->Pitch(), w, h, mImage->Format(), mImage.get(), nullptr};
-            return true;
-        }
+        if (AcquireImage(mWayland, mWaylandRefused, w, h, target)) return true;
+        if (AcquireImage(mImage, mShareRefused, w, h, target)) return true;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(mWindow);
     if (surface == nullptr) return false;
     target = {static_cast<uint8*>(surface->pixels), surface->pitch, surface->w, surface->h, surface->format,
               surface, surface};
     return true;
+}
+
+void WindowPresenter::WaitImageRead() const {
+    if (mWayland != nullptr) {
+        mWayland->WaitRead();
+    } else if (mImage != nullptr) {
+        mImage->WaitRead();
+    }
 }
 
 // A new target (the first, or after a resize) starts black and gets the
@@ -84,7 +99,7 @@ bool WindowPresenter::Follow(const Target& target) {
     if (target.surface != nullptr) {
         SDL_FillRect(target.surface, nullptr, black);
     } else {
-        mImage->WaitRead();
+        WaitImageRead();
         for (int32 y = 0; y < target.height; ++y) {
             std::fill_n(reinterpret_cast<uint32*>(target.pixels + size_t(y) * size_t(target.pitch)),
                         size_t(target.width), black);
@@ -179,16 +194,23 @@ bool WindowPresenter::ReadBack(std::vector<uint32>& rgb, int32& width, int32& he
     int32 pitch = 0;
     const SDL_PixelFormat* format = nullptr;
     SDL_Surface* surface = nullptr;
-    if (mImage != nullptr && mIdentity == mImage.get()) {
-        mImage->WaitRead();
-        pixels = mImage->Pixels();
-        pitch = mImage->Pitch();
-        format = mImage->Format();
-        width = mImage->Width();
-        height = mImage->Height();
+    auto readImage = [&](auto& image) {
+        image.WaitRead();
+        pixels = image.Pixels();
+        pitch = image.Pitch();
+        format = image.Format();
+        width = image.Width();
+        height = image.Height();
+    };
+    if (mWayland != nullptr && mIdentity == mWayland.get()) {
+        readImage(*mWayland);
+    } else if (mImage != nullptr && mIdentity == mImage.get()) {
+        readImage(*mImage);
     } else {
         surface = static_cast<SDL_Surface*>(const_cast<void*>(mIdentity));
-        if (surface == nullptr || mImage != nullptr || SDL_GetWindowSurface(mWindow) != surface) return false;
+        if (surface == nullptr || mImage != nullptr || mWayland != nullptr || SDL_GetWindowSurface(mWindow) != surface) {
+            return false;
+        }
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
         pixels = static_cast<const uint8*>(surface->pixels);
         pitch = surface->pitch;
@@ -212,6 +234,22 @@ bool WindowPresenter::ReadBack(std::vector<uint32>& rgb, int32& width, int32& he
     return true;
 }
 
+template <class Image>
+void WindowPresenter::PutImage(Image& image, const Target& target, bool whole) {
+    image.WaitRead();
+    for (const Span& span : mSpans) Convert(target, span);
+    // The streamed lines must be in memory before the other side is told to read them.
+    if (mStreamed) FenceStreamed();
+    mStreamed = false;
+    // The desktop lost the window's pixels, or never had the black around them.
+    const SDL_Rect all{0, 0, target.width, target.height};
+    if (whole) {
+        image.Put(&all, 1);
+    } else {
+        image.Put(mRects.data(), int(mRects.size()));
+    }
+}
+
 bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
     Target target;
     if (!Acquire(target)) return false;
@@ -219,18 +257,11 @@ bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
     TakeChanges(canvas);
     if (mSpans.empty() && !exposed && !fresh) return true;
     mRects.clear();
-    // The desktop lost the window's pixels, or never had the black around them.
-    const SDL_Rect whole{0, 0, target.width, target.height};
     if (target.surface == nullptr) {
-        mImage->WaitRead();
-        for (const Span& span : mSpans) Convert(target, span);
-        // The streamed lines must be in memory before the X server is told to read them.
-        if (mStreamed) FenceStreamed();
-        mStreamed = false;
-        if (exposed || fresh) {
-            mImage->Put(&whole, 1);
+        if (mWayland != nullptr) {
+            PutImage(*mWayland, target, exposed || fresh);
         } else {
-            mImage->Put(mRects.data(), int(mRects.size()));
+            PutImage(*mImage, target, exposed || fresh);
         }
         return true;
     }

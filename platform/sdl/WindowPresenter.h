@@ -1,7 +1,8 @@
 // Shows one window's 8-bit canvas in its desktop window, on the display
 // server's thread only. The pixels go through the colour map and the
-// whole-number scale straight into memory shared with the X server, or
-// elsewhere into the window's own SDL surface: no renderer, so no OpenGL (a
+// whole-number scale straight into memory shared with the X server or the
+// Wayland compositor, or elsewhere into the window's own SDL surface: no
+// renderer, so no OpenGL (a
 // software one costs far more than the game itself). Only the parts that
 // changed since the last picture are converted and sent.
 #pragma once
@@ -14,6 +15,7 @@
 #include "platform/kernel/KernelTypes.h"
 #include "platform/sdl/ContentPlacement.h"
 #include "platform/sdl/SharedImage.h"
+#include "platform/sdl/WaylandImage.h"
 
 namespace zorbalt::platform {
 class WindowCanvas;
@@ -45,7 +47,7 @@ private:
     struct Span {
         int32 top, bottom, left, right;  // content rows [top, bottom), columns [left, right)
     };
-    // Where the pixels go: the shared image or SDL's surface.
+    // Where the pixels go: a shared image or SDL's surface.
     struct Target {
         uint8* pixels = nullptr;
         int32 pitch = 0;
@@ -53,9 +55,15 @@ private:
         int32 height = 0;
         const SDL_PixelFormat* format = nullptr;
         const void* identity = nullptr;
-        SDL_Surface* surface = nullptr;  // null for the shared image
+        SDL_Surface* surface = nullptr;  // null for a shared image
     };
     bool Acquire(Target& target);
+    // The shared image of either kind, made again when the size changed.
+    template <class Image>
+    bool AcquireImage(std::unique_ptr<Image>& image, bool& refused, int32 w, int32 h, Target& target);
+    void WaitImageRead() const;
+    template <class Image>
+    void PutImage(Image& image, const Target& target, bool whole);
     bool Follow(const Target& target);
     void TakeChanges(WindowCanvas& canvas);
     void Convert(const Target& target, const Span& span);
@@ -63,6 +71,10 @@ private:
     SDL_Window* mWindow;
     int32 mWidth;
     int32 mHeight;
+    // At most one of the shared images is made: Wayland's where the window
+    // is on Wayland, else the X server's.
+    std::unique_ptr<WaylandImage> mWayland;
+    bool mWaylandRefused = false;
     std::unique_ptr<SharedImage> mImage;
     bool mShareRefused = false;   // SDL's surface from then on
     const void* mIdentity = nullptr;  // what the last picture went into
