@@ -28,6 +28,7 @@
 #include "platform/sdl/KeyTranslation.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/WindowPresenter.h"
+#include "platform/sdl/WindowRetirement.h"
 #include "platform/settings/PortSettings.h"
 #include "platform/storage/Screenshot.h"
 
@@ -272,6 +273,7 @@ void DisplayServer::BeginLocked() {
                 if (stopping) break;
             }
             mLoop->CloseAll();
+            DestroyRetiredWindows();
             QuitSubsystems(SDL_INIT_VIDEO);
             SDL_TLSCleanup();
         });
@@ -555,7 +557,7 @@ void DisplayServer::Loop::Close(int32 id) {
     if (it == entries.end()) return;
     Entry& entry = it->second;
     const int32 restore = entry.modal ? entry.restoreFocus : 0;
-    SDL_DestroyWindow(entry.window);
+    RetireWindow(entry.window);
     if (pressedId == id) pressedId = 0;
     if (focusId == id) focusId = 0;
     if (lastActiveId == id) lastActiveId = 0;

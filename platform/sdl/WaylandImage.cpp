@@ -1,13 +1,10 @@
 #include "platform/sdl/WaylandImage.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include <SDL_syswm.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -44,12 +41,10 @@ struct WaylandImage::Listeners {
             if (b.buffer == buffer) b.held = false;
         }
     }
-    static void Done(void* data, wl_callback*, uint32) { *static_cast<bool*>(data) = true; }
 
     static constexpr wl_registry_listener kRegistry = {Global, GlobalRemoved};
     static constexpr wl_shm_listener kShm = {Format};
     static constexpr wl_buffer_listener kBuffer = {Released};
-    static constexpr wl_callback_listener kCallback = {Done};
 };
 
 std::unique_ptr<WaylandImage> WaylandImage::Create(SDL_Window* window, int32 width, int32 height) {
@@ -62,26 +57,26 @@ std::unique_ptr<WaylandImage> WaylandImage::Create(SDL_Window* window, int32 wid
     if (display == nullptr || surface == nullptr || wl_display_get_error(display) != 0) return nullptr;
 
     std::unique_ptr<WaylandImage> image(new WaylandImage);
-    image->mDisplay = display;
+    image->mQueue = WaylandQueue::Create(display);
+    if (image->mQueue == nullptr) return nullptr;
     image->mSurface = surface;
     image->mWidth = width;
     image->mHeight = height;
     // Whole 64-byte lines a row: 16 pixels of 4 bytes.
     image->mPitch = ((width + 15) & ~15) * 4;
-    image->mQueue = wl_display_create_queue(display);
-    if (image->mQueue == nullptr) return nullptr;
-    image->mDisplayOnQueue = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    if (image->mDisplayOnQueue == nullptr) return nullptr;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(image->mDisplayOnQueue), image->mQueue);
-    image->mRegistry = wl_display_get_registry(image->mDisplayOnQueue);
+    image->mRegistry = wl_display_get_registry(image->mQueue->Display());
     if (image->mRegistry == nullptr) return nullptr;
     wl_registry_add_listener(image->mRegistry, &Listeners::kRegistry, image.get());
     // The globals, then the formats of the shared memory bound among them.
-    if (!image->RoundTrip() || image->mShm == nullptr || !image->RoundTrip() || !image->mXrgbOffered) return nullptr;
+    WaylandQueue& queue = *image->mQueue;
+    if (!queue.RoundTrip(kAnswerTimeoutMs) || image->mShm == nullptr || !queue.RoundTrip(kAnswerTimeoutMs) ||
+        !image->mXrgbOffered) {
+        return nullptr;
+    }
     if (!image->AllocateBuffers()) return nullptr;
     // A pool or buffer the compositor cannot use ends the connection; we
     // find that out before a picture goes there.
-    if (!image->RoundTrip()) return nullptr;
+    if (!queue.RoundTrip(kAnswerTimeoutMs)) return nullptr;
 
     image->mDamageBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface)) >=
                            WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
@@ -132,53 +127,9 @@ WaylandImage::~WaylandImage() {
     }
     if (mShm != nullptr) wl_shm_destroy(mShm);
     if (mRegistry != nullptr) wl_registry_destroy(mRegistry);
-    if (mDisplayOnQueue != nullptr) wl_proxy_wrapper_destroy(mDisplayOnQueue);
-    if (mDisplay != nullptr) wl_display_flush(mDisplay);
-    if (mQueue != nullptr) wl_event_queue_destroy(mQueue);
+    if (mQueue != nullptr) wl_display_flush(mQueue->Connection());
     if (mMemory != nullptr) munmap(mMemory, mBytes);
     if (mFormat != nullptr) SDL_FreeFormat(mFormat);
-}
-
-template <class Done>
-bool WaylandImage::DispatchUntil(Done done, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const int fd = wl_display_get_fd(mDisplay);
-    while (!mBroken) {
-        if (wl_display_dispatch_queue_pending(mDisplay, mQueue) < 0) break;
-        if (done()) return true;
-        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 deadline - std::chrono::steady_clock::now())
-                                 .count());
-        if (left <= 0) return false;
-        short events = POLLIN;
-        if (wl_display_flush(mDisplay) < 0) {
-            if (errno != EAGAIN) break;
-            events |= POLLOUT;  // the rest of our requests once there is room
-        }
-        // Another queue's reader (SDL's) may have read our events already.
-        if (wl_display_prepare_read_queue(mDisplay, mQueue) != 0) continue;
-        pollfd wait = {fd, events, 0};
-        const int ready = poll(&wait, 1, left);
-        if (ready > 0 && (wait.revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-            // Events for SDL's queue are queued there, for SDL to dispatch.
-            if (wl_display_read_events(mDisplay) < 0) break;
-        } else {
-            wl_display_cancel_read(mDisplay);
-            if (ready < 0 && errno != EINTR) break;
-        }
-    }
-    mBroken = true;
-    return false;
-}
-
-bool WaylandImage::RoundTrip() {
-    bool answered = false;
-    wl_callback* sync = wl_display_sync(mDisplayOnQueue);
-    if (sync == nullptr) return false;
-    wl_callback_add_listener(sync, &Listeners::kCallback, &answered);
-    const bool ok = DispatchUntil([&] { return answered; }, kAnswerTimeoutMs);
-    wl_callback_destroy(sync);
-    return ok && wl_display_get_error(mDisplay) == 0;
 }
 
 void WaylandImage::BringUpToDate(Buffer& target) {
@@ -205,12 +156,12 @@ void WaylandImage::WaitRead() {
     if (mReady) return;
     mReady = true;
     Buffer& target = mBuffers[mCurrent];
-    if (!mBroken && target.held) DispatchUntil([&] { return !target.held; }, kReleaseTimeoutMs);
+    if (!mQueue->Broken() && target.held) mQueue->DispatchUntil([&] { return !target.held; }, kReleaseTimeoutMs);
     BringUpToDate(target);
 }
 
 void WaylandImage::Put(const SDL_Rect* rects, int count) {
-    if (count <= 0 || mBroken) return;
+    if (count <= 0 || mQueue->Broken()) return;
     Buffer& sent = mBuffers[mCurrent];
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = rects[i];
@@ -234,9 +185,10 @@ void WaylandImage::Put(const SDL_Rect* rects, int count) {
         }
     }
     // A full socket keeps the rest for the display thread's next flush,
-    // before it sleeps: sending never waits for the compositor.
-    if (wl_display_flush(mDisplay) < 0 && errno != EAGAIN) mBroken = true;
-    if (wl_display_dispatch_queue_pending(mDisplay, mQueue) < 0) mBroken = true;
+    // before it sleeps: sending never waits for the compositor. A broken
+    // connection shows at the next dispatch.
+    wl_display_flush(mQueue->Connection());
+    mQueue->DispatchPending();
     // Next, the free buffer sent last: the least to bring up to date.
     int next = -1;
     for (int i = 0; i < kBuffers; ++i) {

@@ -15,10 +15,9 @@
 #include <SDL.h>
 
 #include "platform/kernel/KernelTypes.h"
+#include "platform/sdl/WaylandQueue.h"
 
 struct wl_buffer;
-struct wl_display;
-struct wl_event_queue;
 struct wl_registry;
 struct wl_shm;
 struct wl_surface;
@@ -62,17 +61,10 @@ private:
         bool wholeStale = false;
     };
     bool AllocateBuffers();
-    bool RoundTrip();
-    // Reads and dispatches our queue until done() or the time is up; false
-    // on an error (then mBroken) or the time-out.
-    template <class Done>
-    bool DispatchUntil(Done done, int timeoutMs);
     void BringUpToDate(Buffer& target);
 
-    wl_display* mDisplay = nullptr;
+    std::unique_ptr<WaylandQueue> mQueue;  // our objects' events; goes last
     wl_surface* mSurface = nullptr;
-    wl_event_queue* mQueue = nullptr;
-    wl_display* mDisplayOnQueue = nullptr;  // a wrapper whose requests answer on mQueue
     wl_registry* mRegistry = nullptr;
     wl_shm* mShm = nullptr;
     bool mXrgbOffered = false;
@@ -84,7 +76,6 @@ private:
     int mLastSent = -1;
     uint64 mSends = 0;
     bool mReady = true;   // the current buffer may be written and is up to date
-    bool mBroken = false; // the connection failed: nothing more is sent
     SDL_PixelFormat* mFormat = nullptr;
     int32 mWidth = 0;
     int32 mHeight = 0;
