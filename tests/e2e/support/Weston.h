@@ -36,6 +36,7 @@ public:
     // The X window that shows the output: it takes the keyboard for the compositor.
     const std::string& outputWindow() const { return mOutputWindow; }
     const std::string& lastError() const { return mLastError; }
+    pid_t pid() const { return mPid; }
 
 private:
     std::string sceneGraph();
