@@ -76,9 +76,19 @@ protected:
         ASSERT_TRUE(mWeston.waitForToplevel("Zorbalt", 30, mWindow)) << "no game window";
         mScale = mWindow.width / build().contentWidth;
         ASSERT_GE(mScale, 1) << "window " << mWindow.width << " x " << mWindow.height;
-        // The compositor's keys come through the X window that shows its output.
+        // The compositor's keys come through the X window that shows its
+        // output, and go to the window that took the last click: the
+        // rifle's slot, selected already.
         ASSERT_TRUE(mDesktop->focus(mWeston.outputWindow())) << mDesktop->lastError();
+        clickAt(32, kPanelTop + 32);
         pointAt(320, 19 + 176);
+    }
+
+    // The compositor follows the pointer over its output window before the press.
+    void clickAt(int x, int y) {
+        pointAt(x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(mDesktop->click(screenX(x), screenY(y))) << mDesktop->lastError();
     }
 
     void pointAt(int x, int y) { EXPECT_TRUE(mDesktop->moveMouse(screenX(x), screenY(y))) << mDesktop->lastError(); }
@@ -143,7 +153,7 @@ TEST_P(WaylandE2E, DrawsTakesInputSwitchesFullScreenAndQuits) {
     ASSERT_TRUE(waitForSelected(0, "start"));
     EXPECT_EQ(blurredPixels(snap("start")), 0);
 
-    ASSERT_TRUE(mDesktop->click(screenX(128 + 32), screenY(kPanelTop + 32))) << mDesktop->lastError();
+    clickAt(128 + 32, kPanelTop + 32);
     EXPECT_TRUE(waitForSelected(2, "panel-click"));
     pointAt(320, 19 + 176);
     ASSERT_TRUE(mDesktop->key("2")) << mDesktop->lastError();

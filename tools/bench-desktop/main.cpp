@@ -79,12 +79,20 @@ struct Input {
 };
 
 // The game's window on weston's output, in the X window that shows it;
-// the keyboard goes to the compositor through that window.
-bool FindOnWeston(zorbalt::e2e::Weston& weston, const std::string& display, WindowBox& out) {
+// the keyboard goes to the compositor through that window, and to the game
+// once it has taken a click there (on the rifle's slot: nothing changes).
+bool FindOnWeston(zorbalt::e2e::Weston& weston, DesktopDriver& desk, const std::string& display, WindowBox& out) {
     zorbalt::e2e::WindowGeometry g;
-    if (!weston.waitForToplevel("Zorbalt", 0.1, g)) return false;
+    if (!weston.waitForToplevel("Zorbalt", 0.1, g) || g.width < 640) return false;
     out = {Window(std::strtoul(weston.outputWindow().c_str(), nullptr, 0)), g.x, g.y, g.width, g.height, g.x, g.y};
-    return zorbalt::e2e::RunCommand({"xdotool", "windowfocus", weston.outputWindow()}, {{"DISPLAY", display}}).ok();
+    if (!zorbalt::e2e::RunCommand({"xdotool", "windowfocus", weston.outputWindow()}, {{"DISPLAY", display}}).ok()) {
+        return false;
+    }
+    const int scale = g.width / 640;
+    desk.moveTo(g.x + 32 * scale, g.y + 404 * scale);
+    Pause(0.2);
+    desk.click(1);
+    return true;
 }
 
 // Plays for the given time: the pointer moving along its path, a shot now and then.
@@ -151,7 +159,7 @@ RunResult RunOnce(const std::string& program, const std::string& screen, const I
             return r;
         }
         if (!haveWindow) {
-            haveWindow = input.wayland ? FindOnWeston(weston, server.displayName(), window) : desk.findGameWindow(window);
+            haveWindow = input.wayland ? FindOnWeston(weston, desk, server.displayName(), window) : desk.findGameWindow(window);
         }
         if (haveWindow && desk.showsPlayfield(window)) shown = true;
         else Pause(0.0005);

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -73,6 +73,19 @@ bool Weston::start(const std::string& xDisplay, int width, int height, const std
         error = "weston did not come up (see " + logPath + ")";
         return false;
     }
+    // Its X11 back-end moves its own pointer by the X pointer's steps, from
+    // wherever each started: a sweep into two opposite corners, where its
+    // pointer stops at the edge, brings the two together.
+    const int corners[2][2] = {{0, 0}, {width - 1, height - 1}};
+    for (const auto& corner : corners) {
+        if (!RunCommand({"xdotool", "mousemove", std::to_string(corner[0]), std::to_string(corner[1])},
+                        {{"DISPLAY", xDisplay}})
+                 .ok()) {
+            error = "cannot move the pointer";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return true;
 }
 
@@ -107,16 +120,17 @@ std::string Weston::sceneGraph() {
 bool Weston::toplevel(const std::string& title, WindowGeometry& out) {
     const std::string name = "top-level window '" + title + "' of ";
     std::istringstream lines(sceneGraph());
-    static const std::regex position(R"(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
     for (std::string line; std::getline(lines, line);) {
         if (line.find("role xdg_toplevel") == std::string::npos || line.find(name) == std::string::npos) continue;
         std::string next;
-        std::smatch m;
-        if (!std::getline(lines, next) || !std::regex_search(next, m, position)) return false;
-        out.x = std::stoi(m[1]);
-        out.y = std::stoi(m[2]);
-        out.width = std::stoi(m[3]) - out.x;
-        out.height = std::stoi(m[4]) - out.y;
+        if (!std::getline(lines, next)) return false;
+        const size_t at = next.find("position:");
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (at == std::string::npos ||
+            std::sscanf(next.c_str() + at, "position: (%d, %d) -> (%d, %d)", &x0, &y0, &x1, &y1) != 4) {
+            return false;
+        }
+        out = {x0, y0, x1 - x0, y1 - y0};
         return true;
     }
     return false;
