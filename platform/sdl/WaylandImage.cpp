@@ -15,8 +15,9 @@ namespace {
 
 // A compositor that does not answer within this is taken as refusing.
 constexpr int kAnswerTimeoutMs = 2000;
-// A buffer still held this long after two later pictures is written anyway:
-// a torn picture is better than a display thread stuck on the compositor.
+// A buffer the compositor has held through two later pictures and this
+// long besides is written anyway: a torn picture is better than a display
+// thread stuck on a compositor that stopped answering.
 constexpr int kReleaseTimeoutMs = 500;
 constexpr int32 kLargestSide = 16384;
 
