@@ -1,8 +1,8 @@
 // Both programs on a Wayland compositor, as a player there meets them:
 // weston shows them natively (SDL's wayland driver, named or chosen by
 // SDL where only Wayland is there), they draw pixel-sharp at the game's
-// scale, take a panel click and a weapon key, switch to full screen and
-// back, and quit with Alt+Q, their traces and exit status as on X11 and
+// scale, take a panel click and a weapon key, show an alert, switch to full
+// screen and back, and quit with Alt+Q, their traces and exit status as on X11 and
 // nothing on standard error. Weston runs on its X11 back-end in the test's
 // own X server: that gives it a seat for xdotool, and its output window is
 // what the screenshots show.
@@ -158,6 +158,23 @@ TEST_P(WaylandE2E, DrawsTakesInputSwitchesFullScreenAndQuits) {
     pointAt(320, 19 + 176);
     ASSERT_TRUE(mDesktop->key("2")) << mDesktop->lastError();
     EXPECT_TRUE(waitForSelected(1, "weapon-key"));
+
+    // An alert over the game, answered with Enter; then the pointer crosses
+    // the game window's frame, where SDL's focus on a destroyed window
+    // would end the process, and a click gives the game its keys back.
+    clickAt(29, 9);   // the game menu
+    clickAt(66, 30);  // "About Zorbalt..."
+    WindowGeometry about;
+    ASSERT_TRUE(mWeston.waitForToplevel("Zorbalt - About box", 10, about)) << "no about box";
+    ASSERT_TRUE(mDesktop->key("Return")) << mDesktop->lastError();
+    EXPECT_TRUE(mWeston.waitForToplevelGone("Zorbalt - About box", 10)) << "the about box stayed";
+    for (int x : {mWindow.width / 2, mWindow.width - 20, 20}) {
+        EXPECT_TRUE(mDesktop->moveMouse(mWindow.x + x, mWindow.y - 12)) << mDesktop->lastError();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    clickAt(64 + 32, kPanelTop + 32);  // slot 2, selected already
+    EXPECT_TRUE(waitForSelected(1, "after-alert"));
+    pointAt(320, 19 + 176);  // the compositor draws the pointer into the screenshots
 
     // Full screen: the largest whole-number scale, centred on black.
     const WindowGeometry windowed = mWindow;
