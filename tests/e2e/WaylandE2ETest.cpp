@@ -95,8 +95,9 @@ protected:
 
     // Waits until the game window has that size, and follows it there.
     void waitForWindowSize(int width, int height) {
-        for (int i = 0; i < 100; ++i) {
-            if (mWeston.waitForToplevel("Zorbalt", 5, mWindow) && mWindow.width == width && mWindow.height == height)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (mWeston.waitForToplevel("Zorbalt", 1, mWindow) && mWindow.width == width && mWindow.height == height)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
