@@ -170,8 +170,10 @@ TEST_P(WaylandE2E, DrawsTakesInputSwitchesFullScreenAndQuits) {
     ASSERT_TRUE(mDesktop->key("Return")) << mDesktop->lastError();
     EXPECT_TRUE(mWeston.waitForToplevelGone("Zorbalt - About box", 10)) << "the about box stayed";
     for (int x : {mWindow.width / 2, mWindow.width - 20, 20}) {
-        EXPECT_TRUE(mDesktop->moveMouse(mWindow.x + x, mWindow.y - 12)) << mDesktop->lastError();
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int y : {-12, mWindow.height / 2}) {  // into the frame and out again
+            EXPECT_TRUE(mDesktop->moveMouse(mWindow.x + x, mWindow.y + y)) << mDesktop->lastError();
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
     }
     clickAt(64 + 32, kPanelTop + 32);  // slot 2, selected already
     EXPECT_TRUE(waitForSelected(1, "after-alert"));
