@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake pkg-config g++ clang libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libpng-dev
           libstb-dev libx11-dev libxext-dev libxtst-dev xvfb xdotool x11-apps x11-xserver-utils xauth imagemagick
+          libwayland-dev weston libdecor-0-0 libdecor-0-plugin-1-cairo
           dpkg-dev file man-db desktop-file-utils appstream lintian python3)
 # The sound servers the tests start for themselves. Only the tests install
 # them: on a player's desktop a second sound server would compete with its own.

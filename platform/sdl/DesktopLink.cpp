@@ -20,7 +20,7 @@ bool ShowsNothing(const char* driver) {
 std::atomic<void (*)()> sLost{nullptr};
 
 // Xlib ends the process as soon as this returns, so it does not return.
-int DesktopGone(Display*) {
+[[noreturn]] int DesktopGone(Display*) {
     static std::atomic<bool> once{false};
     if (!once.exchange(true)) {
         if (void (*lost)() = sLost.load()) lost();
@@ -47,9 +47,12 @@ void ChooseShowingVideoDrivers() {
 
 void WatchDesktopConnection(void (*lost)()) {
     const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) sLost.store(lost);
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     sLost.store(lost);
     XSetIOErrorHandler(DesktopGone);
 }
+
+void DesktopConnectionLost() { DesktopGone(nullptr); }
 
 }  // namespace zorbalt::platform::sdl

@@ -14,7 +14,11 @@ void ChooseShowingVideoDrivers();
 // After video has started on x11: when the X server goes away (the end of
 // the desktop session), Xlib would end the process with status 1. Instead
 // `lost` is called once on the thread that noticed, and that thread then
-// never returns into Xlib: it sleeps until the process ends.
+// never returns into Xlib: it sleeps until the process ends. On wayland,
+// the same once DesktopConnectionLost is called.
 void WatchDesktopConnection(void (*lost)());
+// The thread that found the Wayland connection broken: calls `lost` as
+// above and never returns.
+[[noreturn]] void DesktopConnectionLost();
 
 }  // namespace zorbalt::platform::sdl

@@ -1,9 +1,9 @@
-#include "platform/app/PortMessage.h"
 #include "platform/sdl/DisplayServer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 
 #include <SDL.h>
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "platform/app/OutsideQuit.h"
+#include "platform/app/PortHooks.h"
+#include "platform/app/PortMessage.h"
 #include "platform/interface/AlertWindow.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/kernel/Kernel.h"
@@ -20,10 +22,22 @@
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/WindowFit.h"
+#include "platform/sdl/WindowRetirement.h"
 #include "platform/sdl/XErrorTolerance.h"
-#include "platform/app/PortHooks.h"
 
 namespace zorbalt::platform::sdl {
+
+namespace {
+// ZORBALT_DEBUG set (not empty, not "0"): one line for each choice the
+// display makes on its own, such as the way each window presents.
+bool DebugLinesWanted() {
+    static const bool wanted = [] {
+        const char* value = std::getenv("ZORBALT_DEBUG");
+        return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+    }();
+    return wanted;
+}
+}  // namespace
 
 // State only the server's thread touches.
 struct DisplayServer::Loop {
@@ -79,6 +93,7 @@ void DisplayServer::Run() {
         if (RunPass()) break;
     }
     mLoop->windows.CloseAll();
+    DestroyRetiredWindows();
     QuitSubsystems(SDL_INIT_VIDEO);
     SDL_TLSCleanup();
 }
@@ -295,8 +310,12 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
         entry.presenter = std::make_unique<WindowPresenter>(entry.window, width, height);
         if (!entry.presenter->Choose()) {
             failure = std::string("no display can show its picture (") + SDL_GetError() + ")";
-            SDL_DestroyWindow(entry.window);
+            RetireWindow(entry.window);
             return;
+        }
+        if (DebugLinesWanted()) {
+            std::fprintf(stderr, "%s: debug: the window \"%s\" presents through %s\n", ProgramName(),
+                         Printable(setup.title).c_str(), entry.presenter->Presentation());
         }
         if (fit.lowered) SayScaleLowered(chosen, usable, fit.scale);
         entry.fitRequest = request;

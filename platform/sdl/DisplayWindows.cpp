@@ -10,6 +10,7 @@
 #include "platform/app/PortMessage.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/DesktopFit.h"
+#include "platform/sdl/WindowRetirement.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -103,7 +104,7 @@ void DisplayWindows::Close(int32 id) {
     if (it == mEntries.end()) return;
     DisplayWindow& entry = it->second;
     const int32 restore = entry.modal ? entry.restoreFocus : 0;
-    SDL_DestroyWindow(entry.window);
+    RetireWindow(entry.window);
     if (focusId == id) focusId = 0;
     if (lastActiveId == id) lastActiveId = 0;
     mEntries.erase(it);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sdl/SharedImageTarget.h"
+#include "platform/sdl/WaylandImageTarget.h"
 #include "platform/sdl/WindowSurfaceTarget.h"
 
 namespace zorbalt::platform::sdl {
@@ -16,8 +17,11 @@ struct Way {
 };
 
 // In the order they are tried: the desktop's shared memory sends a picture
-// without waiting for the server; SDL's surface works wherever SDL has one.
+// without waiting for the server (each applies only to its own kind of
+// desktop); SDL's surface works wherever SDL has one, which on Wayland it
+// has only through OpenGL, left off here.
 const Way kWays[] = {
+    {"wayland-shm", MakeWaylandImageTarget},
     {"x11-shm", MakeSharedImageTarget},
     {"sdl-surface", WindowSurfaceTarget::Create},
 };

@@ -46,7 +46,8 @@ public:
 };
 
 // The first way that works for the window, made at its current size: the
-// desktop's own shared memory where it has it, else SDL's window surface;
+// desktop's own shared memory (Wayland's or the X server's) where it has it,
+// else SDL's window surface;
 // after `refused`, only the ways that come after it. Null when none does
 // (the reason in SDL_GetError).
 std::unique_ptr<PresentTarget> ChoosePresentTarget(SDL_Window* window, const char* refused = nullptr);

@@ -55,8 +55,8 @@ bool DesktopDriver::findGameWindow(WindowBox& out) {
 bool DesktopDriver::showsPlayfield(const WindowBox& window) {
     // 40% down the window is inside the playfield at every scale: below the
     // menu bar, above the panel.
-    XImage* row = XGetImage(mDisplay, window.id, 0, window.height * 2 / 5, unsigned(window.width), 1,
-                            AllPlanes, ZPixmap);
+    XImage* row = XGetImage(mDisplay, window.id, window.insideX, window.insideY + window.height * 2 / 5,
+                            unsigned(window.width), 1, AllPlanes, ZPixmap);
     if (row == nullptr) return false;
     std::set<unsigned long> colours;
     for (int x = 0; x < window.width && colours.size() < 4; ++x) colours.insert(XGetPixel(row, x, 0));

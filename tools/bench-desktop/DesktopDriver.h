@@ -13,6 +13,9 @@ namespace zorbalt::bench {
 struct WindowBox {
     Window id = 0;
     int x = 0, y = 0, width = 0, height = 0;
+    // Where the game's picture lies in window `id`: 0 for its own window,
+    // its place on the output for a Wayland compositor's output window.
+    int insideX = 0, insideY = 0;
 };
 
 class DesktopDriver {

@@ -1,10 +1,12 @@
 // Whole-process benchmark, run by hand: starts a game program under its own
 // Xvfb, plays it with a moving pointer and a few shots, leaves it without
 // input for a while (--still, 10 s), and reports what it cost the machine.
-// See docs/bench-display.md.
+// See docs/bench-display.md; with --wayland 1, the program runs natively
+// on weston (its pixman renderer, its X11 back-end in that Xvfb), and the
+// server's CPU is weston's (docs/bench-wayland.md).
 //
 //   desktop_bench PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]...
-//                 [--pointer-hz N] [--shot-every S] [--against REFERENCE]
+//                 [--pointer-hz N] [--shot-every S] [--against REFERENCE] [--wayland 1]
 //
 // The pointer moves 50 times a second and a shot is fired every 3 s unless
 // told otherwise (a rate of 0 keeps the pointer still, an interval of 0
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "tests/e2e/support/Command.h"
+#include "tests/e2e/support/Weston.h"
 #include "tests/e2e/support/XServer.h"
 #include "tools/bench-desktop/DesktopDriver.h"
 #include "tools/bench-desktop/ProcessSampler.h"
@@ -72,7 +75,25 @@ void PointerAt(DesktopDriver& desk, const WindowBox& w, double t) {
 struct Input {
     double pointerHz = 50;  // 0: the pointer stays where it is
     double shotEvery = 3;   // seconds; 0: no shots
+    bool wayland = false;   // natively on weston instead of on the X server
 };
+
+// The game's window on weston's output, in the X window that shows it;
+// the keyboard goes to the compositor through that window, and to the game
+// once it has taken a click there (on the rifle's slot: nothing changes).
+bool FindOnWeston(zorbalt::e2e::Weston& weston, DesktopDriver& desk, const std::string& display, WindowBox& out) {
+    zorbalt::e2e::WindowGeometry g;
+    if (!weston.waitForToplevel("Zorbalt", 0.1, g) || g.width < 640) return false;
+    out = {Window(std::strtoul(weston.outputWindow().c_str(), nullptr, 0)), g.x, g.y, g.width, g.height, g.x, g.y};
+    if (!zorbalt::e2e::RunCommand({"xdotool", "windowfocus", weston.outputWindow()}, {{"DISPLAY", display}}).ok()) {
+        return false;
+    }
+    const int scale = g.width / 640;
+    desk.moveTo(g.x + 32 * scale, g.y + 404 * scale);
+    Pause(0.2);
+    desk.click(1);
+    return true;
+}
 
 // Plays for the given time: the pointer moving along its path, a shot now and then.
 void Play(DesktopDriver& desk, const WindowBox& w, const Input& input, double seconds, double& clock) {
@@ -105,15 +126,26 @@ RunResult RunOnce(const std::string& program, const std::string& screen, const I
     const fs::path work = fs::temp_directory_path() / ("zorbalt-desktop-bench-" + std::to_string(getpid()));
     fs::create_directories(work);
     const std::string tag = screen + "-" + std::to_string(index);
-    const double started = MonotonicSeconds();
     // A settings folder of its own: the player's settings (full screen, a
     // scale) would change what is measured, and tests may write them meanwhile.
-    const pid_t pid = zorbalt::e2e::SpawnTied(
-        {program},
-        zorbalt::e2e::MergedEnvironment({{"DISPLAY", server.displayName()},
-                                         {"SDL_AUDIODRIVER", "dummy"},
-                                         {"XDG_CONFIG_HOME", (work / "config").string()}}),
-        work.string(), (work / (tag + ".out")).string(), (work / (tag + ".err")).string());
+    std::map<std::string, std::string> env = {{"DISPLAY", server.displayName()},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"XDG_CONFIG_HOME", (work / "config").string()}};
+    zorbalt::e2e::Weston weston;
+    if (input.wayland) {
+        int width = 0, height = 0;
+        if (std::sscanf(screen.c_str(), "%dx%d", &width, &height) != 2 ||
+            !weston.start(server.displayName(), width, height, (work / (tag + "-weston.log")).string(), r.error)) {
+            if (r.error.empty()) r.error = "the screen is not WIDTHxHEIGHT";
+            return r;
+        }
+        for (const auto& [name, value] : weston.clientEnvironment()) env[name] = value;
+        env["SDL_VIDEODRIVER"] = "wayland";
+    }
+    const pid_t serverPid = input.wayland ? weston.pid() : server.pid();
+    const double started = MonotonicSeconds();
+    const pid_t pid = zorbalt::e2e::SpawnTied({program}, zorbalt::e2e::MergedEnvironment(env), work.string(),
+                                              (work / (tag + ".out")).string(), (work / (tag + ".err")).string());
     if (pid < 0) {
         r.error = "cannot start " + program;
         return r;
@@ -126,7 +158,9 @@ RunResult RunOnce(const std::string& program, const std::string& screen, const I
             r.error = "the program ended during start-up (output in " + work.string() + ")";
             return r;
         }
-        if (!haveWindow) haveWindow = desk.findGameWindow(window);
+        if (!haveWindow) {
+            haveWindow = input.wayland ? FindOnWeston(weston, desk, server.displayName(), window) : desk.findGameWindow(window);
+        }
         if (haveWindow && desk.showsPlayfield(window)) shown = true;
         else Pause(0.0005);
     }
@@ -142,10 +176,10 @@ RunResult RunOnce(const std::string& program, const std::string& screen, const I
     Play(desk, window, input, kSettleSeconds, clock);
     ProcessSample before, after, xBefore, xAfter;
     SampleProcess(pid, before);
-    SampleProcess(server.pid(), xBefore);
+    SampleProcess(serverPid, xBefore);
     Play(desk, window, input, seconds, clock);
     SampleProcess(pid, after);
-    SampleProcess(server.pid(), xAfter);
+    SampleProcess(serverPid, xAfter);
     r.cpuPercent = ProcessCpuPercent(before, after);
     r.xServerCpu = ProcessCpuPercent(xBefore, xAfter);
     r.threads = LoadBetween(before, after);
@@ -239,7 +273,7 @@ void Report(const std::string& screen, const std::vector<RunResult>& runs) {
     Row("resident memory at the end (MB)", runs, &RunResult::rssMb, "%.1f");
     Row("peak resident memory (MB)", runs, &RunResult::peakRssMb, "%.1f");
     Row("Alt+Q to exit, closing sound apart (ms)", runs, &RunResult::exitMs, "%.1f");
-    Row("X server CPU (% of a core)", runs, &RunResult::xServerCpu, "%.1f");
+    Row("display server CPU: the X server's, or weston's (% of a core)", runs, &RunResult::xServerCpu, "%.1f");
     Row("CPU with no input (% of a core)", runs, &RunResult::stillCpuPercent, "%.1f");
     Row("wake-ups a second with no input, all threads", runs, &RunResult::stillWakeups, "%.0f");
     ThreadTable("playing", runs, &RunResult::threads);
@@ -294,7 +328,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: %s PROGRAM [--runs N] [--seconds S] [--still S] [--screen WxH]... [--pointer-hz N]\n"
-                     "       [--shot-every S] [--against REFERENCE]\n",
+                     "       [--shot-every S] [--against REFERENCE] [--wayland 1]\n",
                      argv[0]);
         return 2;
     }
@@ -317,6 +351,7 @@ int main(int argc, char** argv) {
         else if (option == "--screen") screens.push_back(argv[i + 1]);
         else if (option == "--pointer-hz") input.pointerHz = std::clamp(std::atof(argv[i + 1]), 0.0, 2000.0);
         else if (option == "--shot-every") input.shotEvery = std::max(0.0, std::atof(argv[i + 1]));
+        else if (option == "--wayland") input.wayland = std::atoi(argv[i + 1]) != 0;
         else if (option == "--against") {
             reference = fs::absolute(argv[i + 1], ec);
             if (ec || !fs::is_regular_file(reference)) {
@@ -330,8 +365,9 @@ int main(int argc, char** argv) {
     }
     if (screens.empty()) screens = {"1280x1024", "1920x1080"};
 
-    std::printf("%s, %d runs of %.0f s per screen, the pointer moving %g times a second, a shot every %g s\n",
-                program.c_str(), runs, seconds, input.pointerHz, input.shotEvery);
+    std::printf("%s, %d runs of %.0f s per screen, the pointer moving %g times a second, a shot every %g s%s\n",
+                program.c_str(), runs, seconds, input.pointerHz, input.shotEvery,
+                input.wayland ? ", natively on weston" : "");
     if (!reference.empty()) std::printf("against %s, in pairs\n", reference.c_str());
     auto runLogged = [&](const fs::path& which, const std::string& screen, int i, const char* label,
                          std::vector<RunResult>& into) {
