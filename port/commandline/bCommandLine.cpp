@@ -179,6 +179,7 @@ std::string commandLineUsage(const char* argv0) {
         left.resize(std::max<std::size_t>(left.size() + 2, 19), ' ');
         usage += left + option.help + "\n";
     }
+    usage += "  --               end the options\n";
     return usage;
 }
 
