@@ -25,7 +25,6 @@
 // time-out (the engine's frame clock) ends close to when it was asked to.
 
 #include <pthread.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,8 +102,6 @@ void WakeKilled(const std::shared_ptr<ThreadRecord>& record) {
         blockedOn->cv.notify_all();
     }
 }
-
-void TightenTimerSlack() { prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL); }
 
 void RunThread(std::shared_ptr<ThreadRecord> record) {
     tCurrent.record = record;

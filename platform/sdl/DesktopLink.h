@@ -8,7 +8,8 @@ namespace zorbalt::platform::sdl {
 // Without SDL_VIDEODRIVER in the environment, SDL would fall back to its
 // off-screen driver when there is no desktop and the game would run unseen.
 // Limits SDL to the drivers that show something; the off-screen and dummy
-// drivers stay available to whoever names them (the tests do).
+// drivers stay available to whoever names them (the tests do). Also keeps
+// a bad X request from ending the process (a desktop quirk, not a fault).
 void ChooseShowingVideoDrivers();
 
 // After video has started on x11: when the X server goes away (the end of

@@ -23,7 +23,6 @@
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/WindowFit.h"
 #include "platform/sdl/WindowRetirement.h"
-#include "platform/sdl/XErrorTolerance.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -110,7 +109,6 @@ bool DisplayServer::StartVideo() {
     // An alert over the game in full screen must not send it away.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     ChooseShowingVideoDrivers();
-    KeepXErrorsNonFatal();
     const bool ok = InitSubsystems(SDL_INIT_VIDEO);
     std::lock_guard<std::mutex> guard(mMutex);
     if (!ok) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include <SDL.h>
 
@@ -44,6 +45,14 @@ public:
     virtual bool BeginRead(Picture& picture) = 0;
     virtual void EndRead() {}
 };
+
+// One way a back-end offers, and how to make it for a window.
+struct PresentWay {
+    const char* name;
+    std::unique_ptr<PresentTarget> (*make)(SDL_Window*, const char* name);
+};
+// The ways this build's back-end has, in the order they are tried.
+std::span<const PresentWay> PresentWays();
 
 // The first way that works for the window, made at its current size: the
 // desktop's own shared memory (Wayland's or the X server's) where it has it,

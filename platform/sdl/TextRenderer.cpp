@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <pthread.h>
 
 #include "platform/interface/SystemColorMap.h"
+#include "platform/sdl/SystemFont.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -18,31 +18,6 @@ namespace {
 constexpr int kPointSize = 12;
 constexpr int32 kNominalWidth = 7;
 
-std::string FindSansSerif() {
-    // A configuration of our own, destroyed once the file is known, so that
-    // fontconfig holds nothing for the rest of the run.
-    std::string path;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (pattern != nullptr) {
-        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        if (match != nullptr) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
-                path = reinterpret_cast<const char*>(file);
-            }
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    return path;
-}
 }  // namespace
 
 TextRenderer& TextRenderer::Instance() {
@@ -57,7 +32,7 @@ bool TextRenderer::OpenLocked() {
         std::fprintf(stderr, "%s: no text rendering: %s\n", ProgramName(), TTF_GetError());
         return false;
     }
-    const std::string path = FindSansSerif();
+    const std::string path = SystemFontFile();
     if (path.empty()) {
         std::fprintf(stderr, "%s: no sans-serif font found through fontconfig\n", ProgramName());
         return false;

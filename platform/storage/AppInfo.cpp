@@ -1,8 +1,8 @@
 #include "platform/storage/AppInfo.h"
 
-#include <unistd.h>
-
 #include <mutex>
+
+#include "platform/storage/RunningProgram.h"
 
 namespace zorbalt::platform {
 namespace {
@@ -18,11 +18,7 @@ std::string ProgramFilePath() {
         std::lock_guard<std::mutex> g(gOverrideMutex);
         if (!gOverride.empty()) return gOverride;
     }
-    // /proc/self/exe names the real file, whatever path or link started us.
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0 || size_t(n) >= sizeof buffer - 1) return {};
-    return std::string(buffer, size_t(n));
+    return RunningProgramFile();
 }
 
 void SetProgramFilePathOverride(const std::string& path) {

@@ -15,7 +15,7 @@
 #include <SDL.h>
 
 #include "platform/kernel/KernelTypes.h"
-#include "platform/sdl/WaylandQueue.h"
+#include "platform/desktop/WaylandQueue.h"
 
 struct wl_buffer;
 struct wl_registry;

@@ -1,7 +1,7 @@
-#include "platform/sdl/SharedImageTarget.h"
+#include "platform/desktop/SharedImageTarget.h"
 
-#include "platform/sdl/ImageTarget.h"
-#include "platform/sdl/SharedImage.h"
+#include "platform/desktop/ImageTarget.h"
+#include "platform/desktop/SharedImage.h"
 
 namespace zorbalt::platform::sdl {
 

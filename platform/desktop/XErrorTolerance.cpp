@@ -1,4 +1,4 @@
-#include "platform/sdl/XErrorTolerance.h"
+#include "platform/desktop/XErrorTolerance.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/sdl/SharedImage.h"
+#include "platform/desktop/SharedImage.h"
 
 #include <atomic>
 

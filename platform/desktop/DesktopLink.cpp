@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include "platform/desktop/XErrorTolerance.h"
+
 namespace zorbalt::platform::sdl {
 
 namespace {
@@ -31,6 +33,7 @@ std::atomic<void (*)()> sLost{nullptr};
 }  // namespace
 
 void ChooseShowingVideoDrivers() {
+    KeepXErrorsNonFatal();
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named != nullptr && named[0] != '\0') return;
     std::string drivers;

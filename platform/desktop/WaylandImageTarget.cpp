@@ -1,7 +1,7 @@
-#include "platform/sdl/WaylandImageTarget.h"
+#include "platform/desktop/WaylandImageTarget.h"
 
-#include "platform/sdl/ImageTarget.h"
-#include "platform/sdl/WaylandImage.h"
+#include "platform/desktop/ImageTarget.h"
+#include "platform/desktop/WaylandImage.h"
 
 namespace zorbalt::platform::sdl {
 

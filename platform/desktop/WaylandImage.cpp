@@ -1,4 +1,4 @@
-#include "platform/sdl/WaylandImage.h"
+#include "platform/desktop/WaylandImage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/sdl/WaylandQueue.h"
+#include "platform/desktop/WaylandQueue.h"
 
 #include <cerrno>
 #include <chrono>
