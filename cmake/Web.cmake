@@ -38,8 +38,9 @@ target_link_options(zorbalt PRIVATE
   -sINITIAL_MEMORY=268435456
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web,worker
-  # SDL's audio on a page that starts without sound.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
+  # SDL's audio on a page that starts without sound (a file: make and the
+  # shell would each take the names' dollar signs).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library-functions.json"
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -sMINIFY_HTML=0
   -lidbfs.js

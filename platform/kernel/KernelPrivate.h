@@ -102,8 +102,4 @@ status_t WaitFor(const std::shared_ptr<WaitObject>& object, std::unique_lock<std
     }
 }
 
-// Lets a thread's timed sleeps end close to when they were asked to, where
-// the system has such a setting (once per thread, on the thread itself).
-void TightenTimerSlack();
-
 }  // namespace zorbalt::kernel

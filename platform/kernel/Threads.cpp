@@ -35,6 +35,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelPrivate.h"
 #include "platform/kernel/KernelRefusals.h"
+#include "platform/kernel/ThreadTraits.h"
 
 namespace zorbalt::kernel {
 namespace {
@@ -106,11 +107,7 @@ void WakeKilled(const std::shared_ptr<ThreadRecord>& record) {
 void RunThread(std::shared_ptr<ThreadRecord> record) {
     tCurrent.record = record;
     TightenTimerSlack();
-    {
-        char native[16];
-        std::snprintf(native, sizeof native, "%s", record->name.c_str());
-        pthread_setname_np(pthread_self(), native);
-    }
+    NameThisThread(record->name.c_str());
     status_t status = B_INTERRUPTED;
     if (!record->killed.load()) {
         try {

@@ -7,7 +7,6 @@
 #include <future>
 
 #include <SDL.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/app/OutsideQuit.h"
@@ -16,6 +15,7 @@
 #include "platform/interface/AlertWindow.h"
 #include "platform/interface/WindowCanvas.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/ThreadTraits.h"
 #include "platform/sdl/DesktopFit.h"
 #include "platform/sdl/DesktopLink.h"
 #include "platform/sdl/DisplayWindows.h"
@@ -83,7 +83,7 @@ void DisplayServer::BeginLocked() {
 }
 
 void DisplayServer::Run() {
-    pthread_setname_np(pthread_self(), "zorbalt-display");  // told apart in per-thread figures
+    kernel::NameThisThread("zorbalt-display");  // told apart in per-thread figures
     if (!StartVideo()) return;
     for (;;) {
         SDL_Event event;

@@ -7,9 +7,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <pthread.h>
 
 #include "platform/interface/SystemColorMap.h"
+#include "platform/kernel/ThreadTraits.h"
 #include "platform/sdl/SystemFont.h"
 
 namespace zorbalt::platform::sdl {
@@ -54,7 +54,7 @@ void TextRenderer::OpenSoon() {
     if (mTried || mOpening) return;
     mOpening = true;
     std::thread([this] {
-        pthread_setname_np(pthread_self(), "zorbalt-font");
+        kernel::NameThisThread("zorbalt-font");
         {
             std::lock_guard<std::mutex> opening(mMutex);
             OpenLocked();

@@ -59,8 +59,10 @@ echo "web: libpng"
 cmake_web "$(src_of libpng1.6)" "$work/b/png" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
           -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 echo "web: freetype"
+# With zlib named, freetype uses it instead of building in a copy of its own.
 cmake_web "$(src_of freetype)" "$work/b/freetype" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-          -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+          -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
+          -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 echo "web: SDL2"
 sdl=$(src_of libsdl2)
 # The audio back-end asks the page for its sample rate from the audio

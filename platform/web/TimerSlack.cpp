@@ -1,8 +1,0 @@
-#include "platform/kernel/KernelPrivate.h"
-
-namespace zorbalt::kernel {
-
-// A browser's timers have no such setting.
-void TightenTimerSlack() {}
-
-}  // namespace zorbalt::kernel
