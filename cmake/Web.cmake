@@ -2,7 +2,7 @@
 # WebAssembly and packed data), built by `tools/dev.sh web` with Emscripten
 # against the libraries tools/web/deps.sh builds.
 #
-#   <build>/site/   index.html, zorbalt.{js,wasm,data,worker.js}
+#   <build>/site/   index.html, page.{js,css}, zorbalt.{js,wasm,data,worker.js}
 set(ZORBALT_WEB_DEPS "" CACHE PATH "Where tools/web/deps.sh installed the browser's libraries")
 set(ZORBALT_WEB_DATA "" CACHE PATH "A desktop build's program folder, whose data folders the page packs")
 foreach(folder ZORBALT_WEB_DEPS ZORBALT_WEB_DATA)
@@ -42,6 +42,8 @@ target_link_options(zorbalt PRIVATE
   # shell would each take the names' dollar signs).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library-functions.json"
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  # The page frees what the program hands it (platform/web/PlayerFiles.cpp).
+  -sEXPORTED_FUNCTIONS=_main,_free
   -sMINIFY_HTML=0
   -lidbfs.js
   --shell-file ${ZORBALT_PAGE_DIR}/shell.html
@@ -49,4 +51,5 @@ target_link_options(zorbalt PRIVATE
   "SHELL:--preload-file ${ZORBALT_WEB_DATA}/zorbalt_sound@/zorbalt/zorbalt_sound"
   "SHELL:--preload-file ${ZORBALT_WEB_FONT}@/fonts/DejaVuSans.ttf")
 add_custom_command(TARGET zorbalt POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBALT_SITE_DIR}/zorbalt.html ${ZORBALT_SITE_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBALT_SITE_DIR}/zorbalt.html ${ZORBALT_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBALT_PAGE_DIR}/page.js ${ZORBALT_PAGE_DIR}/page.css ${ZORBALT_SITE_DIR})

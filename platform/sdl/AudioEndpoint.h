@@ -37,6 +37,9 @@ public:
     // The driver has given the open device up (it was removed, or its
     // server went away).
     virtual bool Lost() = 0;
+    // Open and running, but held back by its host through no fault of its
+    // own: a page's sound waits for the player's first click or key.
+    virtual bool HeldBack() { return false; }
     virtual std::string Error() const = 0;
 };
 

@@ -147,7 +147,12 @@ void AudioKeeper::Pull(void* self, void* buffer, std::size_t bytes) {
 void AudioKeeper::Fill(void* buffer, std::size_t bytes) {
     // Drivers hand over whatever the buffer held before.
     std::memset(buffer, 0, bytes);
-    std::lock_guard<std::mutex> guard(mFillLock);
+    // Never waits: in a browser the driver's thread is the page's own,
+    // which must not block. The lock is only ever held for a moment (a
+    // client entering or leaving, a start or stop), so a busy lock costs
+    // one buffer of silence.
+    std::unique_lock<std::mutex> guard(mFillLock, std::try_to_lock);
+    if (!guard.owns_lock()) return;
     if (mFill != nullptr && mRunning.load(std::memory_order_acquire)) {
         mFill(mCookie, buffer, bytes);
     }
@@ -187,6 +192,16 @@ void AudioKeeper::Supervise(std::int64_t now) {
         mPaused = wantPaused;
         if (!wantPaused) mUnpausedAt = now;
     }
+    if (!mPaused && mEndpoint->HeldBack()) {
+        // Not lost, only not begun: the game's sound goes on into silence,
+        // and the wait for the first buffer starts once the host lets go.
+        if (!mHeld) mSilentUpTo = now;
+        mHeld = true;
+        PlaySilently(now);
+        mUnpausedAt = now;
+        return;
+    }
+    mHeld = false;
     std::string why;
     if (mEndpoint->Lost()) {
         why = mEndpoint->Error();

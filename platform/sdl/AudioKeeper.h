@@ -90,6 +90,7 @@ private:
     // The watchdog's own (the opening thread's before Watch).
     bool mConnected = false;
     bool mPaused = true;
+    bool mHeld = false;             // running, but the host holds the device back
     std::int64_t mUnpausedAt = 0;
     std::int64_t mSilentUpTo = 0;   // the silent fills have played up to here
     std::int64_t mNextTry = 0;

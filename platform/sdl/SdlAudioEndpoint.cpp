@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/AudioHold.h"
 #include "platform/sdl/SdlLibrary.h"
 
 namespace zorbalt::platform::sdl {
@@ -168,6 +169,8 @@ bool SdlAudioEndpoint::Lost() {
     mError = "the audio device was removed";
     return true;
 }
+
+bool SdlAudioEndpoint::HeldBack() { return mDevice != 0 && AudioOutputHeldBack(); }
 
 void SdlAudioEndpoint::Trampoline(void* self, std::uint8_t* stream, int len) {
     if (self == nullptr || stream == nullptr || len <= 0) return;

@@ -19,6 +19,7 @@ public:
     void Close() override;
     void Pause(bool paused) override;
     bool Lost() override;
+    bool HeldBack() override;
     std::string Error() const override { return mError; }
 
 private:

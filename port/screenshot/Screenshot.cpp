@@ -19,6 +19,7 @@
 #include "platform/app/PortMessage.h"
 #include "platform/interface/SystemColorMap.h"
 #include "platform/storage/PlainFile.h"
+#include "platform/storage/PlayerFiles.h"
 
 namespace zorbalt::platform {
 
@@ -163,6 +164,7 @@ bool WriteScreenshot(const uint8* pixels, int32 width, int32 height, const std::
             return fail(folder, why != nullptr ? why : std::strerror(errno));
         }
         *said = "screenshot saved to " + PrintablePath(path);
+        PictureSaved(path);
         return true;
     }
     return fail(folder, "too many screenshots this second");

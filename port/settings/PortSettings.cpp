@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app/PortMessage.h"
+#include "platform/storage/PlayerFiles.h"
 #include "port/settings/PortChoices.h"
 #include "port/settings/PortSettingsFile.h"
 #include "port/screenshot/Screenshot.h"
@@ -33,7 +34,10 @@ void savePortFullScreen(bool fullScreen) {
     portSettings().fullScreen.store(fullScreen, std::memory_order_relaxed);
     const PortSettingsFile file(PortSettingsFile::playerPath());
     const PortSettingsFile::Saving saving = file.saveFullScreen(fullScreen);
-    if (saving.saved) return;
+    if (saving.saved) {
+        zorbalt::platform::SettingsWritten();
+        return;
+    }
     if (saving.unreadable) {
         // Said once: the player switches often, and the file stays as it is.
         static std::atomic<bool> told{false};
