@@ -53,13 +53,14 @@ public:
 
     void Pause(bool paused) override { mPaused.store(paused); }
     bool Lost() override { return !mDriver->present.load(); }
+    bool HeldBack() override { return mDriver->heldBack.load(); }
     std::string Error() const override { return "the fake device was removed"; }
 
 private:
     void Run(PullFunc pull, void* target) {
         while (!mEnd.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (mPaused.load() || mDriver->stalled.load()) continue;
+            if (mPaused.load() || mDriver->stalled.load() || mDriver->heldBack.load()) continue;
             // As SDL's drivers do, a removed device is still asked for
             // buffers until it is closed.
             std::fill(mBuffer.begin(), mBuffer.end(), static_cast<unsigned char>(0x55));

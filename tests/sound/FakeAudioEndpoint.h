@@ -1,6 +1,7 @@
 // A sound driver the test controls, put under every AudioDevice made while
 // a FakeAudioDriver lives: its device can be removed (the driver says so),
-// can stall (stops asking for buffers and says nothing), can refuse opens
+// can stall (stops asking for buffers and says nothing), can be held back
+// (asks for nothing, as a page's before the first click), can refuse opens
 // and can hang in one. It asks for a buffer every 5 ms while running.
 #pragma once
 
@@ -23,6 +24,7 @@ struct FakeAudioDriver {
 
     std::atomic<bool> present{true};  // opens work and an open device is not lost
     std::atomic<bool> stalled{false};
+    std::atomic<bool> heldBack{false};
     std::atomic<bool> hangOpens{false};
     std::atomic<bool> int16Only{false};
     std::atomic<int> opens{0};     // that worked
