@@ -19,11 +19,15 @@ void PictureSaved(const std::string& path) {
     // The page frees the copy once it has read it.
     char* copy = strdup(path.c_str());
     if (copy == nullptr) return;
+// The page's script names its arguments $0, $1...
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
     MAIN_THREAD_ASYNC_EM_ASM({
         var path = UTF8ToString($0);
         _free($0);
         if (Module.zorbaltOfferFile) Module.zorbaltOfferFile(path);
     }, copy);
+#pragma clang diagnostic pop
 }
 
 }  // namespace zorbalt::platform

@@ -332,6 +332,8 @@ var Module;
     el('start').hidden = true;
     var why = el('end-why');
     if (fault) {
+      // What is left of the program has nothing to do but harm.
+      if (window.PThread && PThread.terminateAllThreads) PThread.terminateAllThreads();
       why.textContent = 'It stopped because of a fault in the program.';
       why.hidden = false;
     } else if (status) {
