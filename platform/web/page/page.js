@@ -147,17 +147,21 @@ var Module;
       begin();
       return;
     }
-    if (started) return;
+    if (started) {
+      swallowClick = false;  // a press released outside the page left it set
+      return;
+    }
     swallow(event);
     swallowClick = true;
     begin();
   }
   window.addEventListener('mousedown', onPress, true);
   window.addEventListener('touchstart', onPress, { capture: true, passive: false });
+  // The rest of that first press: its release, and the click it makes.
   ['mouseup', 'touchend', 'click'].forEach(function (type) {
     window.addEventListener(type, function (event) {
       if (!swallowClick) return;
-      if (type !== 'mouseup') swallowClick = type === 'touchend';
+      if (type !== 'mouseup') swallowClick = false;
       swallow(event);
     }, true);
   });
