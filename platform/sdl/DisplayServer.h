@@ -1,6 +1,7 @@
 // The display server: the one thread that makes SDL video calls. It opens
 // and closes the windows' desktop windows, shows each window's 8-bit canvas
-// (scaled by a whole number on large desktops, or full screen), and turns
+// (scaled by a whole number on large desktops, or full screen; in the
+// browser all in the page's one canvas, see DisplayWindows), and turns
 // desktop input into messages posted to the window's looper (InputRouter).
 // Every other thread talks to it through the calls below, which are safe
 // from any thread.
