@@ -5,6 +5,9 @@
 // take the input while shown, as modal windows do on the desktop.
 #include "platform/sdl/DisplayWindows.h"
 
+#include <pthread.h>
+
+#include <emscripten/em_asm.h>
 
 #include "platform/app/PortHooks.h"
 #include "platform/interface/WindowCanvas.h"
@@ -13,6 +16,28 @@
 #include "platform/web/CanvasStack.h"
 
 namespace zorbalt::platform::sdl {
+
+namespace {
+// SDL registers the canvas's event handlers from this thread, and the
+// runtime takes the thread their events go to from a note that another
+// thread's call into the page may have just overwritten: the pointer's
+// moves or presses then went to a thread that never looks at them. Every
+// page event handler there is SDL's, so all of them are sent here.
+void RouteCanvasEventsHere() {
+    MAIN_THREAD_ASYNC_EM_ASM(
+        {
+            if (typeof JSEvents === 'undefined' || !JSEvents.queueEventHandlerOnThread_iiii) return;
+            if (JSEvents.routedToDisplay) return;
+            JSEvents.routedToDisplay = true;
+            var display = arguments[0];
+            var queue = JSEvents.queueEventHandlerOnThread_iiii;
+            JSEvents.queueEventHandlerOnThread_iiii = function(target, handler, type, data, user) {
+                return queue.call(JSEvents, display, handler, type, data, user);
+            };
+        },
+        static_cast<int>(pthread_self()));
+}
+}  // namespace
 
 struct DisplayWindows::BackEnd {
     // Kept until video stops, which destroys it: a later alert finds the
@@ -52,6 +77,7 @@ int32 DisplayWindows::Open(const WindowSetup& setup, std::shared_ptr<WindowCanva
             return 0;
         }
         wait.Attach(screen.window);
+        RouteCanvasEventsHere();
         if (!screen.Fit(width, height, failure)) return 0;
     } else if (host && (width != screen.stack.Width() || height != screen.stack.Height())) {
         SDL_SetWindowSize(screen.window, width, height);
