@@ -1,42 +1,24 @@
 #include "platform/sdl/DisplayServer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <future>
 
 #include <SDL.h>
 #include <unistd.h>
 
 #include "platform/app/OutsideQuit.h"
-#include "platform/app/PortHooks.h"
 #include "platform/app/PortMessage.h"
 #include "platform/interface/AlertWindow.h"
-#include "platform/interface/WindowCanvas.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/ThreadTraits.h"
-#include "platform/sdl/DesktopFit.h"
 #include "platform/sdl/DesktopLink.h"
 #include "platform/sdl/DisplayWindows.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/SdlLibrary.h"
-#include "platform/sdl/WindowFit.h"
 #include "platform/sdl/WindowRetirement.h"
 
 namespace zorbalt::platform::sdl {
-
-namespace {
-// ZORBALT_DEBUG set (not empty, not "0"): one line for each choice the
-// display makes on its own, such as the way each window presents.
-bool DebugLinesWanted() {
-    static const bool wanted = [] {
-        const char* value = std::getenv("ZORBALT_DEBUG");
-        return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
-    }();
-    return wanted;
-}
-}  // namespace
 
 // State only the server's thread touches.
 struct DisplayServer::Loop {
@@ -266,63 +248,7 @@ int32 DisplayServer::OpenWindow(const WindowSetup& setup, std::shared_ptr<Window
                                 std::shared_ptr<WindowPort> port, std::string* reason) {
     int32 id = 0;
     std::string failure = "the display has closed";
-    Call([&] {
-        const int32 width = canvas->Width(), height = canvas->Height();
-        WindowFit::Area usable{0, 0, width, height};
-        int32 desktopHeight = 0;
-        const bool desktop = UsableDesktopArea(usable, desktopHeight);
-        // The player's choices apply to the game's windows, never to alerts.
-        uint32 flags = SDL_WINDOW_HIDDEN;
-        bool fullScreen = false;
-        int32 chosen = 0;
-        if (!setup.modal) {
-            chosen = portSettings().scale.load(std::memory_order_relaxed);
-            if (chosen < 1 || chosen > WindowFit::kLargestScale) chosen = 0;
-            fullScreen = portSettings().fullScreen.load(std::memory_order_relaxed);
-            if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
-        const WindowFit::Request request{width, height, setup.left, setup.top, setup.centered, setup.scaleBasis, chosen};
-        auto choose = [&](const WindowFit::Frame* frame) {
-            if (!desktop) return WindowFit{std::max<int32>(1, chosen), 0, 0, false};
-            return WindowFit::Choose(request, usable, desktopHeight, frame);
-        };
-        WindowFit fit = choose(nullptr);
-        DisplayWindow entry;
-        entry.modal = setup.modal;
-        entry.fullScreen = fullScreen;
-        entry.canvas = canvas;
-        entry.port = port;
-        entry.window = SDL_CreateWindow(setup.title.c_str(), fit.x, fit.y, width * fit.scale, height * fit.scale, flags);
-        if (entry.window == nullptr) {
-            failure = SDL_GetError();
-            return;
-        }
-        // A desktop that tells the frame before the window is shown.
-        WindowFit::Frame frame;
-        const WindowFit framed = WindowFrame(entry.window, frame) ? choose(&frame) : fit;
-        if (framed.scale != fit.scale || framed.x != fit.x || framed.y != fit.y) {
-            fit = framed;
-            SDL_SetWindowSize(entry.window, width * fit.scale, height * fit.scale);
-            SDL_SetWindowPosition(entry.window, fit.x, fit.y);
-        }
-        entry.presenter = std::make_unique<WindowPresenter>(entry.window, width, height);
-        if (!entry.presenter->Choose()) {
-            failure = std::string("no display can show its picture (") + SDL_GetError() + ")";
-            RetireWindow(entry.window);
-            return;
-        }
-        if (DebugLinesWanted()) {
-            std::fprintf(stderr, "%s: debug: the window \"%s\" presents through %s\n", ProgramName(),
-                         Printable(setup.title).c_str(), entry.presenter->Presentation());
-        }
-        if (fit.lowered) SayScaleLowered(chosen, usable, fit.scale);
-        entry.fitRequest = request;
-        entry.toldLowered = fit.lowered;
-        mWait->Attach(entry.window);
-        entry.fullScreenSwitch =
-            std::make_unique<FullScreenSwitch>(SDL_Rect{fit.x, fit.y, width * fit.scale, height * fit.scale});
-        id = mLoop->windows.Add(std::move(entry));
-    });
+    Call([&] { id = mLoop->windows.Open(setup, canvas, port, *mWait, failure); });
     if (id == 0 && reason != nullptr) *reason = failure;
     return id;
 }
@@ -352,7 +278,7 @@ int32 DisplayServer::ScaleOf(int32 id) {
     int32 scale = 1;
     Call([&] {
         DisplayWindow* entry = mLoop->windows.ById(id);
-        if (entry != nullptr) scale = entry->presenter->Placement().scale;
+        if (entry != nullptr) scale = mLoop->windows.ScaleOf(*entry);
     });
     return scale;
 }
@@ -377,7 +303,7 @@ bool DisplayServer::ReadPresented(int32 id, std::vector<uint32>& rgb, int32& wid
     bool read = false;
     Call([&] {
         DisplayWindow* entry = mLoop->windows.ById(id);
-        if (entry != nullptr) read = entry->presenter->ReadBack(rgb, width, height);
+        if (entry != nullptr) read = mLoop->windows.ReadPresented(*entry, rgb, width, height);
     });
     return read;
 }
@@ -386,7 +312,7 @@ std::string DisplayServer::PresentationOf(int32 id) {
     std::string name = "none";
     Call([&] {
         DisplayWindow* entry = mLoop->windows.ById(id);
-        if (entry != nullptr) name = entry->presenter->Presentation();
+        if (entry != nullptr) name = mLoop->windows.PresentationOf(*entry);
     });
     return name;
 }

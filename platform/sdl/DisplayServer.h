@@ -1,6 +1,7 @@
 // The display server: the one thread that makes SDL video calls. It opens
 // and closes the windows' desktop windows, shows each window's 8-bit canvas
-// (scaled by a whole number on large desktops, or full screen), and turns
+// (scaled by a whole number on large desktops, or full screen; in the
+// browser all in the page's one canvas, see DisplayWindows), and turns
 // desktop input into messages posted to the window's looper (InputRouter).
 // Every other thread talks to it through the calls below, which are safe
 // from any thread.
@@ -19,6 +20,7 @@
 #include "platform/kernel/KernelTypes.h"
 #include "platform/sdl/DesktopWait.h"
 #include "platform/sdl/PresentRecord.h"
+#include "platform/sdl/WindowSetup.h"
 
 namespace zorbalt::platform {
 class WindowCanvas;
@@ -39,20 +41,9 @@ public:
     // Waits for a start that Begin made to finish, whatever its outcome.
     void WaitStarted();
 
-    struct WindowSetup {
-        std::string title;
-        int32 left = 0;  // where it asks to be, at scale 1
-        int32 top = 0;
-        bool centered = false;
-        bool modal = false;  // input to other windows waits while it is shown
-        // The automatic scale shows this many content lines at about the
-        // desktop's height (0: the largest scale that fits).
-        int32 scaleBasis = 0;
-    };
-    // Opens a hidden desktop window the canvas's size at a whole-number
-    // scale, inside the desktop's usable area (WindowFit), and chooses how
-    // its picture reaches the desktop; 0 on failure, also when no way of
-    // presenting works there.
+    using WindowSetup = sdl::WindowSetup;
+    // Opens the window hidden, where the back-end shows it (DisplayWindows);
+    // 0 on failure, also when no way of presenting works there.
     int32 OpenWindow(const WindowSetup& setup, std::shared_ptr<WindowCanvas> canvas,
                      std::shared_ptr<WindowPort> port, std::string* reason);
     void CloseWindow(int32 id);

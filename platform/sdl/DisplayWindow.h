@@ -1,4 +1,4 @@
-// What the display server keeps of one desktop window. Server thread only.
+// What the display server keeps of one window. Server thread only.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,8 @@ namespace zorbalt::platform::sdl {
 
 struct DisplayWindow {
     int32 id = 0;
+    // In the browser every window has the page's one SDL window, and the
+    // presenter and the switch are the desktop's only.
     SDL_Window* window = nullptr;
     std::unique_ptr<WindowPresenter> presenter;
     std::unique_ptr<FullScreenSwitch> fullScreenSwitch;

@@ -2,28 +2,17 @@
 
 #include <cstdio>
 #include <mutex>
-#include <string>
-#include <vector>
 
-#include "platform/interface/WindowCanvas.h"
 #include "platform/app/PortHooks.h"
 #include "platform/app/PortMessage.h"
+#include "platform/interface/WindowCanvas.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/sdl/DesktopFit.h"
-#include "platform/sdl/WindowRetirement.h"
 
 namespace zorbalt::platform::sdl {
 
 DisplayWindow* DisplayWindows::ById(int32 id) {
     auto it = mEntries.find(id);
     return it == mEntries.end() ? nullptr : &it->second;
-}
-
-DisplayWindow* DisplayWindows::Find(uint32 sdlWindowId) {
-    for (auto& [id, entry] : mEntries) {
-        if (SDL_GetWindowID(entry.window) == sdlWindowId) return &entry;
-    }
-    return nullptr;
 }
 
 int32 DisplayWindows::Add(DisplayWindow window) {
@@ -41,75 +30,6 @@ bool DisplayWindows::Blocked(const DisplayWindow& window) {
         }
     }
     return false;
-}
-
-void DisplayWindows::Focus(DisplayWindow& window) {
-    SDL_RaiseWindow(window.window);
-    SDL_SetWindowInputFocus(window.window);  // without a window manager raising is not enough
-    focusId = window.id;
-}
-
-void DisplayWindows::Show(DisplayWindow& entry, bool shown) {
-    if (entry.shown == shown) return;
-    entry.shown = shown;
-    if (!shown) {
-        SDL_HideWindow(entry.window);
-        DisplayWindow* back = entry.modal ? ById(entry.restoreFocus) : nullptr;
-        if (back != nullptr && back->shown) Focus(*back);
-        return;
-    }
-    // Without a window manager focus may follow the pointer and never be
-    // reported; then the keyboard goes back to the last window shown.
-    if (entry.modal) {
-        entry.restoreFocus = focusId != 0 ? focusId : lastActiveId;
-        // Kept above the window it belongs to, in full screen too.
-        DisplayWindow* parent = ById(entry.restoreFocus);
-        if (parent != nullptr && !parent->modal) SDL_SetWindowModalFor(entry.window, parent->window);
-    }
-    if (!entry.modal) lastActiveId = entry.id;
-    entry.exposed = true;
-    SDL_ShowWindow(entry.window);
-    if (!entry.framed && !entry.fullScreen) FitFramed(entry);
-    if (entry.fullScreen) {
-        entry.fullScreenSwitch->Settle(entry.window, true);
-        entry.presenter->Reset();
-    }
-    Present(entry);
-    if (entry.modal) Focus(entry);
-}
-
-void DisplayWindows::FitFramed(DisplayWindow& entry) {
-    entry.framed = true;
-    WindowFit::Frame frame;
-    WindowFit::Area usable;
-    int32 desktopHeight = 0;
-    if (!WindowFrame(entry.window, frame) || !UsableDesktopArea(usable, desktopHeight)) return;
-    const WindowFit fit = WindowFit::Choose(entry.fitRequest, usable, desktopHeight, &frame);
-    const WindowFit::Request& request = entry.fitRequest;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(entry.window, &w, &h);
-    // Where the window manager put a window that fits is its business.
-    if (w == request.width * fit.scale) return;
-    const SDL_Rect windowed{fit.x, fit.y, request.width * fit.scale, request.height * fit.scale};
-    SDL_SetWindowSize(entry.window, windowed.w, windowed.h);
-    SDL_SetWindowPosition(entry.window, windowed.x, windowed.y);
-    entry.fullScreenSwitch = std::make_unique<FullScreenSwitch>(windowed);
-    entry.presenter->Reset();
-    if (fit.lowered && !entry.toldLowered) SayScaleLowered(request.chosenScale, usable, fit.scale);
-    entry.toldLowered = entry.toldLowered || fit.lowered;
-}
-
-void DisplayWindows::Close(int32 id) {
-    auto it = mEntries.find(id);
-    if (it == mEntries.end()) return;
-    DisplayWindow& entry = it->second;
-    const int32 restore = entry.modal ? entry.restoreFocus : 0;
-    RetireWindow(entry.window);
-    if (focusId == id) focusId = 0;
-    if (lastActiveId == id) lastActiveId = 0;
-    mEntries.erase(it);
-    DisplayWindow* back = ById(restore);
-    if (back != nullptr && back->shown) Focus(*back);
 }
 
 void DisplayWindows::CloseAll() {
@@ -139,37 +59,18 @@ bigtime_t DisplayWindows::HoldInputUntil() {
 void DisplayWindows::PresentAll() {
     const uint64 presented = mRecord.count.load(std::memory_order_relaxed);
     const bigtime_t passTime = system_time();
-    for (auto& [id, entry] : mEntries) Present(entry);
+    PresentChanged();
     if (mRecord.count.load(std::memory_order_relaxed) != presented) mInputHold.Presented(passTime);
 }
 
-// Nothing is converted or sent for a window nobody sees; its canvas stays
-// marked changed, so it is shown as it is now when it comes back.
-void DisplayWindows::Present(DisplayWindow& entry) {
-    WindowCanvas& canvas = *entry.canvas;
-    if (!entry.shown || canvas.Held()) return;
-    if ((SDL_GetWindowFlags(entry.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) return;
-    if (!canvas.TakeDirty() && !entry.exposed) return;
-    const bigtime_t start = system_time();
-    if (!entry.presenter->Present(canvas, entry.exposed)) return;
-    entry.exposed = false;
+void DisplayWindows::CountPresented(bigtime_t start) {
     mRecord.lastTime.store(system_time() - start, std::memory_order_release);
     mRecord.count.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void DisplayWindows::SwitchFullScreen(DisplayWindow& entry) {
-    const bool wanted = !entry.fullScreen;
-    if (!entry.fullScreenSwitch->Switch(entry.window, wanted)) {
-        std::fprintf(stderr, "%s: cannot switch to %s: %s\n", ProgramName(), wanted ? "full screen" : "the window",
-                     SDL_GetError());
-        return;
-    }
-    entry.fullScreen = wanted;
-    entry.presenter->Reset();
-    entry.exposed = true;
-    Present(entry);
-    portSettings().fullScreen.store(wanted, std::memory_order_relaxed);
-    if (portHooks().keepFullScreen != nullptr) portHooks().keepFullScreen(wanted);
+void DisplayWindows::KeepFullScreen(bool fullScreen) {
+    portSettings().fullScreen.store(fullScreen, std::memory_order_relaxed);
+    if (portHooks().keepFullScreen != nullptr) portHooks().keepFullScreen(fullScreen);
 }
 
 void DisplayWindows::SaveScreenshot(DisplayWindow& entry) {

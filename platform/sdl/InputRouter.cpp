@@ -92,32 +92,14 @@ void InputRouter::Handle(const SDL_Event& event) {
     }
 }
 
-BPoint InputRouter::ContentPoint(DisplayWindow& entry, uint32 sdlWindowId, int32 x, int32 y) {
-    if (SDL_GetWindowID(entry.window) != sdlWindowId) {
-        // The event was reported against another window (or none): measure
-        // from this one's position on the desktop.
-        int gx = 0, gy = 0, wx = 0, wy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        SDL_GetWindowPosition(entry.window, &wx, &wy);
-        x = gx - wx;
-        y = gy - wy;
-    }
-    return entry.presenter->Placement().ToContent(x, y);
-}
-
-bool InputRouter::OverContent(DisplayWindow& entry, BPoint where) {
-    return where.x >= 0 && where.y >= 0 && where.x < float(entry.presenter->Width()) &&
-           where.y < float(entry.presenter->Height());
-}
-
 void InputRouter::HandleMotion(const SDL_MouseMotionEvent& event) {
     const int32 held = ButtonsOf(event.state);
     DisplayWindow* entry = held != 0 && mPressedId != 0 ? mWindows.ById(mPressedId) : mWindows.Find(event.windowID);
     if (entry == nullptr) return;
-    const BPoint where = ContentPoint(*entry, event.windowID, event.x, event.y);
+    const BPoint where = mWindows.ContentPoint(*entry, event.windowID, event.x, event.y);
     // In full screen the black around the content is outside the window as
     // the game knows it.
-    const bool inside = OverContent(*entry, where);
+    const bool inside = mWindows.OverContent(*entry, where);
     if (!inside && held == 0) {
         if (entry->pointerInside) entry->port->Post(kWindowMouseLeft);
         entry->pointerInside = false;
@@ -131,8 +113,8 @@ void InputRouter::HandleMotion(const SDL_MouseMotionEvent& event) {
 void InputRouter::HandleButtonDown(const SDL_MouseButtonEvent& event) {
     DisplayWindow* entry = mWindows.Find(event.windowID);
     if (entry == nullptr || mWindows.Blocked(*entry)) return;
-    const BPoint where = ContentPoint(*entry, event.windowID, event.x, event.y);
-    if (!OverContent(*entry, where)) return;
+    const BPoint where = mWindows.ContentPoint(*entry, event.windowID, event.x, event.y);
+    if (!mWindows.OverContent(*entry, where)) return;
     FlushPendingKey();
     mPressedId = entry->id;
     mButtons |= ButtonBit(event.button);
@@ -147,8 +129,8 @@ void InputRouter::HandleButtonUp(const SDL_MouseButtonEvent& event) {
     DisplayWindow* entry = mPressedId != 0 ? mWindows.ById(mPressedId) : mWindows.Find(event.windowID);
     if (mButtons == 0) mPressedId = 0;
     if (entry == nullptr) return;
-    BMessage message = MakeMouseMessage(B_MOUSE_UP, ContentPoint(*entry, event.windowID, event.x, event.y), mButtons,
-                                        ModifiersOf(SDL_GetModState()));
+    const BPoint where = mWindows.ContentPoint(*entry, event.windowID, event.x, event.y);
+    BMessage message = MakeMouseMessage(B_MOUSE_UP, where, mButtons, ModifiersOf(SDL_GetModState()));
     entry->port->Post(&message);
 }
 
@@ -183,8 +165,7 @@ void InputRouter::HandleWindowEvent(const SDL_WindowEvent& event) {
             entry->exposed = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            entry->presenter->Reset();
-            entry->exposed = true;
+            mWindows.Resized(*entry);
             break;
         case SDL_WINDOWEVENT_ENTER:
             entry->pointerInside = true;

@@ -38,8 +38,6 @@ private:
     void FlushPendingKey();
     void PostKey(int32 windowId, const std::string& text, int32 key, uint32 modifiers);
     bool HandlePortKey(DisplayWindow& entry, const SDL_KeyboardEvent& event);
-    BPoint ContentPoint(DisplayWindow& entry, uint32 sdlWindowId, int32 x, int32 y);
-    static bool OverContent(DisplayWindow& entry, BPoint where);
 
     DisplayWindows& mWindows;
     int32 mPressedId = 0;  // the window that took the press, while a button is held

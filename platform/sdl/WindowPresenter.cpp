@@ -100,6 +100,14 @@ void WindowPresenter::FillBlack(const Picture& picture) {
 // is compared in bands a few sprites wide: a walking crowd touches most
 // rows, but only a part of each.
 void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
+    std::lock_guard<std::mutex> guard(canvas.Mutex());
+    // Rows nobody wrote since the last look are as they were sent.
+    int32 first = 0, last = 0;
+    canvas.TakeRows(first, last);
+    CompareRows(canvas.Content(), canvas.OverlayShown() ? canvas.Overlay() : nullptr, first, last);
+}
+
+void WindowPresenter::CompareRows(const uint8* content, const uint8* overlay, int32 first, int32 last) {
     mSpans.clear();
     const int32 bands = (mWidth + kBand - 1) / kBand;
     mRunStart.assign(size_t(bands), -1);
@@ -108,18 +116,12 @@ void WindowPresenter::TakeChanges(WindowCanvas& canvas) {
         mSpans.push_back(Span{mRunStart[size_t(band)], bottom, left, std::min(left + kBand, mWidth)});
         mRunStart[size_t(band)] = -1;
     };
-    std::lock_guard<std::mutex> guard(canvas.Mutex());
-    // Rows nobody wrote since the last look are as they were sent; a new
-    // surface needs every row.
-    int32 first = 0, last = 0;
-    canvas.TakeRows(first, last);
+    // A new surface needs every row.
     if (!mValid) {
         first = 0;
         last = mHeight;
     }
     last = std::min(last, mHeight);
-    const uint8* content = canvas.Content();
-    const uint8* overlay = canvas.OverlayShown() ? canvas.Overlay() : nullptr;
     const size_t width = size_t(mWidth);
     for (int32 y = first; y < last; ++y) {
         const uint8* row = content + size_t(y) * width;
@@ -202,6 +204,19 @@ bool WindowPresenter::Present(WindowCanvas& canvas, bool exposed) {
     if (!Acquire(picture, fresh)) return false;
     if (fresh) Follow(picture);
     TakeChanges(canvas);
+    return SendChanges(picture, fresh, exposed);
+}
+
+bool WindowPresenter::PresentPicture(const uint8* pixels, int32 first, int32 last, bool exposed) {
+    Picture picture;
+    bool fresh = false;
+    if (!Acquire(picture, fresh)) return false;
+    if (fresh) Follow(picture);
+    CompareRows(pixels, nullptr, first, last);
+    return SendChanges(picture, fresh, exposed);
+}
+
+bool WindowPresenter::SendChanges(const Picture& picture, bool fresh, bool exposed) {
     if (mSpans.empty() && !exposed && !fresh) return true;
     if (!mTarget->BeginWrite()) {
         mNeedFresh = true;  // what was taken never reached the picture

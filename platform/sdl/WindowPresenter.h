@@ -35,6 +35,9 @@ public:
     // the desktop lost the window's pixels (exposed). False when the window
     // has nowhere to put pixels (the reason is in SDL_GetError).
     bool Present(WindowCanvas& canvas, bool exposed);
+    // The same for a picture composed elsewhere (width x height indices),
+    // of which only rows [first, last) may have changed.
+    bool PresentPicture(const uint8* pixels, int32 first, int32 last, bool exposed);
     // The window changed size: the next Present starts from a new picture.
     void Reset() { mNeedFresh = true; }
 
@@ -56,6 +59,9 @@ private:
     void Follow(const Picture& picture);
     void FillBlack(const Picture& picture);
     void TakeChanges(WindowCanvas& canvas);
+    // overlay: null when no menu is shown.
+    void CompareRows(const uint8* content, const uint8* overlay, int32 first, int32 last);
+    bool SendChanges(const Picture& picture, bool fresh, bool exposed);
     void Convert(const Picture& picture, const Span& span);
 
     SDL_Window* mWindow;
