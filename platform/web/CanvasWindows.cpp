@@ -14,6 +14,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/DesktopWait.h"
 #include "platform/web/CanvasStack.h"
+#include "platform/web/PageFullScreen.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -78,6 +79,7 @@ int32 DisplayWindows::Open(const WindowSetup& setup, std::shared_ptr<WindowCanva
         }
         wait.Attach(screen.window);
         RouteCanvasEventsHere();
+        web::ListenToPageFullScreen();
         if (!screen.Fit(width, height, failure)) return 0;
     } else if (host && (width != screen.stack.Width() || height != screen.stack.Height())) {
         SDL_SetWindowSize(screen.window, width, height);

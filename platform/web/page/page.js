@@ -17,6 +17,7 @@ var Module;
   var RECORDING = REPLAYS + '/recording.zrpl';
   // The settings file lives below it ($HOME/.config/zorbalt/zorbalt.conf).
   var KEPT_FOLDER = '/home/web_user/.config';
+  var SETTINGS = KEPT_FOLDER + '/zorbalt/zorbalt.conf';
   // sessionStorage holds a few megabytes; replays are far smaller.
   var LARGEST_REPLAY = 2 * 1024 * 1024;
 
@@ -48,6 +49,25 @@ var Module;
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   fit();
+
+  // The program keeps the player's choice in its settings, as on the desktop;
+  // the next visit goes back to full screen at its first click or key.
+  document.addEventListener('fullscreenchange', function () {
+    if (page.state === 'running' && Module._zorbalt_page_full_screen) {
+      Module._zorbalt_page_full_screen(document.fullscreenElement ? 1 : 0);
+    }
+  });
+  var keptFullScreen = false;
+  function readKeptFullScreen() {
+    var bytes = readFile(SETTINGS);
+    if (!bytes) return;
+    // The program's own line ("fullscreen = true"), the last one counting.
+    var lines = new TextDecoder().decode(bytes).split('\n');
+    lines.forEach(function (line) {
+      var m = /^\s*fullscreen\s*=\s*(true|false)\s*$/.exec(line);
+      if (m) keptFullScreen = m[1] === 'true';
+    });
+  }
 
   function toggleFullScreen() {
     var request = document.fullscreenElement ? document.exitFullscreen()
@@ -93,10 +113,12 @@ var Module;
     }
   }
 
-  function begin() {
+  function begin(fullScreenKey) {
     if (started) return;
     started = true;
     el('start').hidden = true;
+    // The player's own click or key: the one moment a page may fill the screen.
+    if (keptFullScreen && !fullScreenKey && !document.fullscreenElement) toggleFullScreen();
     tellFocus();
     soundBegins();
   }
@@ -120,7 +142,7 @@ var Module;
     if (isFullScreenKey(event)) {
       swallow(event);
       ownKeyUps[event.code] = true;
-      begin();
+      begin(true);
       if (!event.repeat) toggleFullScreen();
       return;
     }
@@ -237,6 +259,7 @@ var Module;
         console.error('The kept settings cannot be read: ' + error);
       } else {
         kept = true;
+        readKeptFullScreen();
       }
       removeRunDependency('kept-folder');
     });
