@@ -71,6 +71,8 @@ export async function launchBrowser(extraArgs = []) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(), headless: true, userDataDir: profile, args,
+    // A page whose own thread hangs fails its test in under a minute.
+    protocolTimeout: 45000,
     defaultViewport: { width: 1280, height: 1024 },
   });
   browser.zorbaltProfile = profile;
@@ -299,22 +301,28 @@ export function differing(a, b, { left = 0, top = 0, right = kWidth, bottom = kH
 }
 
 // A browser, a server and a page of the game, set up and torn down for one
-// test file: `const s = await session(); ... await s.close()`.
+// test file: `const s = await session(); ... await s.close()`. newGame()
+// puts a fresh page in place of the last one, whatever became of it.
 export async function session({ isolation = true, beforeLoad } = {}) {
   const server = await startServer({ isolation });
   const browser = await launchBrowser();
+  const s = {
+    server, browser, game: null,
+    async newGame() {
+      if (s.game) await Promise.race([s.game.page.close().catch(() => {}), sleep(5000)]);
+      s.game = await GamePage.open(browser, server.url, { beforeLoad });
+      return s.game;
+    },
+    async close() {
+      await closeBrowser(browser);
+      await server.stop();
+    },
+  };
   try {
-    const game = await GamePage.open(browser, server.url, { beforeLoad });
-    return {
-      server, browser, game,
-      async close() {
-        await closeBrowser(browser);
-        await server.stop();
-      },
-    };
+    await s.newGame();
+    return s;
   } catch (e) {
-    await closeBrowser(browser);
-    await server.stop();
+    await s.close();
     throw e;
   }
 }
