@@ -5,7 +5,8 @@
 #                       (plain, AddressSanitizer+UBSan and ThreadSanitizer builds,
 #                       and the page in headless Chromium)
 #   tools/dev.sh web    install what is missing, build the browser page into
-#                       build-web/site
+#                       build-web/site (ZORBALT_WEB_DEPS: the browser's
+#                       libraries built before, instead of build-web-deps/)
 #   tools/dev.sh web-serve [PORT]
 #                       serve that page on 127.0.0.1 (port 8080), built first
 #                       when missing
@@ -22,8 +23,12 @@ PACKAGES=(build-essential cmake pkg-config g++ clang libsdl2-dev libsdl2-ttf-dev
 TEST_PACKAGES=(pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus)
 # The browser build: Emscripten, and the source packages tools/web/deps.sh
 # unpacks; Chromium and Node run the page's tests.
-WEB_PACKAGES=(emscripten nodejs dpkg-dev patch xz-utils)
-WEB_TEST_PACKAGES=(chromium npm)
+WEB_PACKAGES=(emscripten dpkg-dev patch xz-utils)
+WEB_TEST_PACKAGES=()
+# Node, npm and Chromium from Debian only where none is there already.
+command -v node >/dev/null || WEB_PACKAGES+=(nodejs)
+command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
+[ -n "${ZORBALT_CHROMIUM:-}" ] || command -v chromium >/dev/null || WEB_TEST_PACKAGES+=(chromium)
 
 install_missing() {  # install_missing PACKAGE...
     local missing=()
@@ -60,8 +65,10 @@ build_web() {
     export NODE_PATH=/usr/share/nodejs
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build --target zorbalt_data -j "$jobs"
-    tools/web/deps.sh build-web-deps/work build-web-deps/prefix
-    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZORBALT_WEB_DEPS="$PWD/build-web-deps/prefix" \
+    # ZORBALT_WEB_DEPS names libraries built before (by tools/web/deps.sh).
+    local deps=${ZORBALT_WEB_DEPS:-$PWD/build-web-deps/prefix}
+    [ -n "${ZORBALT_WEB_DEPS:-}" ] || tools/web/deps.sh build-web-deps/work "$deps"
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZORBALT_WEB_DEPS="$deps" \
         -DZORBALT_WEB_DATA="$PWD/build/bin" >/dev/null
     cmake --build build-web -j "$jobs"
     echo "The page is in $PWD/build-web/site (tools/dev.sh web-serve serves it)."
@@ -69,7 +76,7 @@ build_web() {
 
 # puppeteer-core at the version tests/web/package-lock.json pins.
 web_test_tools() {
-    install_missing "${WEB_TEST_PACKAGES[@]}"
+    [ ${#WEB_TEST_PACKAGES[@]} -eq 0 ] || install_missing "${WEB_TEST_PACKAGES[@]}"
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
 

@@ -34,29 +34,13 @@ function cpuTicks(pid) {
   return Number(fields[11]) + Number(fields[12]);  // utime + stime
 }
 
-// The browser's processes by their --type (renderer, gpu-process, ...).
-function processesOf(browserPid) {
-  const children = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch { /* gone meanwhile */ }
-  }
-  const out = [];
-  const walk = (pid) => {
-    for (const child of children.get(pid) || []) {
-      const cmdline = fs.readFileSync(`/proc/${child}/cmdline`, 'utf8').split('\0');
-      const type = (cmdline.find((a) => a.startsWith('--type=')) || '--type=browser').slice(7);
-      out.push({ pid: child, type, utility: cmdline.find((a) => a.startsWith('--utility-sub-type=')) });
-      walk(child);
-    }
-  };
-  walk(browserPid);
-  return out;
+// The browser's processes and their kinds ("renderer", "GPU", ...), as
+// the browser itself tells them.
+async function processesOf(browser) {
+  const cdp = await browser.target().createCDPSession();
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  await cdp.detach();
+  return processInfo.map((p) => ({ pid: p.id, type: p.type }));
 }
 
 function median(values) {
@@ -76,7 +60,7 @@ async function oneRun(url) {
     await game.start();
     await sleep(2000);  // settled
 
-    const procs = processesOf(browser.process().pid);
+    const procs = await processesOf(browser);
     // The page's renderer is the busiest one: the game's threads are its workers.
     const before = new Map(procs.map((p) => [p.pid, cpuTicks(p.pid)]));
     const framesFrom = await page.evaluate(() => window.zorbaltFrames.length);
@@ -109,7 +93,7 @@ async function oneRun(url) {
     }
     let missed = 0;
     for (let i = 1; i < frames.length; ++i) missed += frames[i] - frames[i - 1] > 60;
-    return { firstFrame, renderer: share('renderer'), gpu: share('gpu-process'),
+    return { firstFrame, renderer: share('renderer'), gpu: share('GPU'),
              fps: frames.length / ((frames.at(-1) - frames[0]) / 1000), minSecond: Math.min(...perSecond),
              maxSecond: Math.max(...perSecond), missed };
   } finally {
