@@ -171,7 +171,10 @@ export class GamePage {
       await this.page.click('#start');
       await this.waitFor('#start hidden', async () => !(await this.visible('#start')));
     } else {
-      await this.click(320, 195);  // a page without the overlay: a rifle shot gives the game the keys
+      // A page without the overlay: a rifle shot, and a key, which the game
+      // there waits for before it takes clicks.
+      await this.click(320, 195);
+      await this.press('Shift');
     }
     await this.moveTo(320, 195);  // the pointer over the playfield, as a player's is
   }
@@ -196,10 +199,14 @@ export class GamePage {
     await this.page.mouse.move(p.x, p.y);
   }
 
+  // As a player clicks: the pointer there a few frames (40 ms each) before
+  // the press, and the button held as long as a finger holds it. The game
+  // reads the pointer and the button once a frame.
   async click(x, y) {
     const p = await this.pagePoint(x, y);
     await this.page.mouse.move(p.x, p.y);
-    await this.page.mouse.click(p.x, p.y, { delay: 30 });
+    await sleep(120);
+    await this.page.mouse.click(p.x, p.y, { delay: 120 });
   }
 
   // keys: "3", "F12", "Alt+KeyQ", "Alt+Enter" (puppeteer's key names).
@@ -207,7 +214,7 @@ export class GamePage {
     const parts = keys.split('+');
     const last = parts.pop();
     for (const m of parts) await this.page.keyboard.down(m);
-    await this.page.keyboard.press(last, { delay: 30 });
+    await this.page.keyboard.press(last, { delay: 120 });  // as long as a player holds a key
     for (const m of parts.reverse()) await this.page.keyboard.up(m);
   }
 

@@ -39,13 +39,15 @@ async function waitForSelected(g, slot) {
 test('weapon keys and panel clicks select the slot', async () => {
   const g = s.game;
   const steps = [
-    { what: 'key 3', key: '3', slot: 2 },
-    { what: 'key F2', key: 'F2', slot: 1 },
+    // Clicks first: the start note's click must leave the game taking them.
     { what: 'a click on the top row\'s last cell', at: [3 * kCell + 32, kPanelTop + 32], slot: 3 },
     { what: 'a click on the bottom row\'s third cell', at: [2 * kCell + 32, kPanelTop + kCell + 32], slot: 6 },
+    { what: 'key 3', key: '3', slot: 2 },
+    { what: 'key F2', key: 'F2', slot: 1 },
     { what: 'a click on the first cell', at: [10, kPanelTop + 10], slot: 0 },
   ];
   for (const step of steps) {
+    process.stdout.write(`# ${step.what}\n`);
     if (step.key) {
       await g.moveTo(320, 195);
       await g.press(step.key);
@@ -67,27 +69,34 @@ function menuShows(image) {
   return right > 60 && bottom > 19 + 60;
 }
 
+// The share of the rectangle's pixels in that colour (a 32-bit RGBA word).
+function shareOf(image, colour, { left, top, right, bottom }) {
+  let n = 0;
+  for (let y = top; y < bottom; ++y)
+    for (let x = left; x < right; ++x) n += image.rgba.readUInt32BE((y * kWidth + x) * 4) === colour;
+  return n / ((right - left) * (bottom - top));
+}
+
 test('the about box opens over the game and closes back to it', async () => {
   const g = s.game;
   const before = await g.pixels();
+  const kit = before.rgba.readUInt32BE((9 * kWidth + 600) * 4);  // the menu bar's colour, the kit's own
   await g.click(20, 9);
   await g.waitFor('the game menu open', async () => menuShows(await g.pixels()), 10000);
   await g.click(40, 19 + 9);  // its first item
-  // The box is still where the crowd walks: two looks a moment apart agree
-  // at the window's middle, which differs from the game before it.
+  // The box, in the kit's colour, over the window's middle; around it the game.
   const middle = { left: 260, top: 219, right: 380, bottom: 279 };
   let during;
   await g.waitFor('the about box shown', async () => {
-    const a = await g.pixels();
-    await sleep(400);
     during = await g.pixels();
-    return differing(a, during, middle) === 0 && differing(before, during, middle) > 1000;
+    assert.deepEqual([during.width, during.height], [kWidth, kHeight], 'the box took the canvas for itself');
+    return shareOf(during, kit, middle) > 0.3;
   }, 10000);
-  // Around it, the game: the panel's slots as they were.
-  assert.equal(differing(before, during, { top: kPanelTop, right: 4 * kCell }), 0);
+  assert.equal(differing(before, during, { top: kPanelTop, right: 4 * kCell }), 0, 'the panel changed under the box');
+  assert.ok(shareOf(during, kit, { left: 0, top: 19, right: 40, bottom: 100 }) < 0.05, 'no game beside the box');
   await g.press('Enter');
-  await g.waitFor('the about box gone', async () => differing(during, await g.pixels(), middle) > 1000, 10000);
-  const back = await g.pixels();
+  let back;
+  await g.waitFor('the about box gone', async () => shareOf(back = await g.pixels(), kit, middle) < 0.05, 10000);
   const black = kWidth * (kPanelTop - 19) -
     differing(back, { width: kWidth, rgba: Buffer.alloc(kWidth * kHeight * 4) }, { top: 19, bottom: kPanelTop });
   assert.ok(black < kWidth * 10, `${black} black pixels in the playfield after the box`);
