@@ -43,7 +43,7 @@ install_missing() {  # install_missing PACKAGE...
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZORBALT_JOBS:-$(nproc 2>/dev/null || echo 2)}  # ZORBALT_JOBS: fewer on a shared machine
 
 build() {  # build DIR [cmake options...]
     local dir=$1
