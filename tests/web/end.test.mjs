@@ -70,8 +70,14 @@ test('Alt+Q ends the game with the desktop\'s quit traces and the end page', asy
 
 test('a recorded game\'s explosives lower the nerds left, and the recording downloads', async () => {
   const g = await freshGame();
+  if (!(await g.visible('#record'))) {  // offered on the end page only
+    await g.press('Alt+KeyQ');
+    await expectEndPage(g);
+  }
+  const from = g.output.length;
   await g.page.click('#record');
-  await g.waitForLine('CApplication::ReadyToRun', { from: g.output.lastIndexOf('CApplication::init') });
+  await g.waitForLine('CApplication::ReadyToRun', { from });
+  await g.waitForState('running');
   await g.moveTo(320, 195);
   await g.press('3');
   for (const [x, y] of [[160, 120], [320, 195], [480, 280]]) {
