@@ -174,7 +174,11 @@ export class GamePage {
       // A page without the overlay: a rifle shot, and a key, which the game
       // there waits for before it takes clicks.
       await this.click(320, 195);
+      await this.moveTo(320, 195);
+      await sleep(500);
       await this.press('Shift');
+      await sleep(300);
+      return;
     }
     await this.moveTo(320, 195);  // the pointer over the playfield, as a player's is
   }

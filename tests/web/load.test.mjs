@@ -52,10 +52,22 @@ test('the console traces the start in the desktop program\'s order', async () =>
             'the sound started before every sound was loaded');
 });
 
-test('the canvas shows the game at a whole scale, centred on black, its panel the desktop\'s', async () => {
+test('the canvas shows the game as the desktop program does, its panel pixel for pixel', async () => {
   const g = s.game;
   const box = await g.canvasBox();
   assert.deepEqual([box.backingWidth, box.backingHeight], [kWidth, kHeight]);
+  assert.deepEqual([desktop.width, desktop.height], [kWidth, kHeight]);
+  const page = await g.pixels();
+  assert.equal(differing(page, desktop, kSlots), 0, 'the panel differs from the desktop program\'s screenshot');
+  // And the playfield is drawn: hardly a black pixel in it.
+  const black = kWidth * (kPanelTop - 19) - differing(page, { width: kWidth, rgba: Buffer.alloc(kWidth * kHeight * 4) },
+                                                      { top: 19, bottom: kPanelTop });
+  assert.ok(black < kWidth * 10, `${black} black pixels in the playfield`);
+});
+
+test('the canvas is scaled by a whole number and centred on black', async () => {
+  const g = s.game;
+  const box = await g.canvasBox();
   const scale = box.width / kWidth;
   assert.ok(Number.isInteger(scale) && scale >= 1, `CSS scale ${scale}`);
   assert.equal(box.height, kHeight * scale);
@@ -64,12 +76,4 @@ test('the canvas shows the game at a whole scale, centred on black, its panel th
   assert.ok(Math.abs(box.left - (view.width - box.width) / 2) <= 1, `canvas at x ${box.left} of ${view.width}`);
   assert.ok(Math.abs(box.top - (view.height - box.height) / 2) <= 1, `canvas at y ${box.top} of ${view.height}`);
   assert.equal(view.background, 'rgb(0, 0, 0)');
-
-  assert.deepEqual([desktop.width, desktop.height], [kWidth, kHeight]);
-  const page = await g.pixels();
-  assert.equal(differing(page, desktop, kSlots), 0, 'the panel differs from the desktop program\'s screenshot');
-  // And the playfield is drawn: hardly a black pixel in it.
-  const black = kWidth * (kPanelTop - 19) - differing(page, { width: kWidth, rgba: Buffer.alloc(kWidth * kHeight * 4) },
-                                                      { top: 19, bottom: kPanelTop });
-  assert.ok(black < kWidth * 10, `${black} black pixels in the playfield`);
 });
