@@ -282,12 +282,17 @@ export class GamePage {
 // The desktop program's F12 screenshot just after its start, taken under a
 // private X server (tests/web/desktop-shot.sh).
 export function desktopScreenshot() {
-  const out = path.join(tempDir('desktop'), 'start.png');
-  const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24',
-                                     path.join(kRepo, 'tests/web/desktop-shot.sh'), kProgramDir, out],
-                        { encoding: 'utf8', timeout: 90000 });
-  if (run.status !== 0) throw new Error(`desktop screenshot failed (${run.status}): ${run.stderr}`);
-  return fs.readFileSync(out);
+  const dir = tempDir('desktop');
+  try {
+    const out = path.join(dir, 'start.png');
+    const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24',
+                                       path.join(kRepo, 'tests/web/desktop-shot.sh'), kProgramDir, out],
+                          { encoding: 'utf8', timeout: 90000 });
+    if (run.status !== 0) throw new Error(`desktop screenshot failed (${run.status}): ${run.stderr}`);
+    return fs.readFileSync(out);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 export function sleep(ms) {
