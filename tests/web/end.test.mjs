@@ -76,9 +76,8 @@ test('a recorded game\'s explosives lower the nerds left, and the recording down
   }
   const from = g.output.length;
   await g.page.click('#record');
-  await g.waitForLine('CApplication::ReadyToRun', { from });
+  await g.start({ from });  // a new load: its first click is the sound's again
   await g.waitForState('running');
-  await g.moveTo(320, 195);
   await g.press('3');
   for (const [x, y] of [[160, 120], [320, 195], [480, 280]]) {
     await g.click(x, y);

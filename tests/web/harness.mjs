@@ -165,8 +165,9 @@ export class GamePage {
 
   // The page's first click only unlocks its sound: once the program runs,
   // that click goes on the start overlay, never to the game.
-  async start() {
-    await this.waitForLine('CApplication::ReadyToRun');
+  // After a reload, `from` is where that load's lines begin.
+  async start({ from = 0 } = {}) {
+    await this.waitForLine('CApplication::ReadyToRun', { from });
     if (await this.page.$('#start')) {
       await this.page.click('#start');
       await this.waitFor('#start hidden', async () => !(await this.visible('#start')));

@@ -72,8 +72,13 @@ test('the canvas is scaled by a whole number and centred on black', async () => 
   assert.ok(Number.isInteger(scale) && scale >= 1, `CSS scale ${scale}`);
   assert.equal(box.height, kHeight * scale);
   const view = await g.page.evaluate(() => ({ width: innerWidth, height: innerHeight,
+    bar: document.getElementById('bar').offsetHeight,
     background: getComputedStyle(document.body).backgroundColor }));
+  // Centred in what the page's bar of buttons leaves, where the game fits in it.
+  const room = box.height <= view.height - view.bar ? view.height - view.bar : view.height;
   assert.ok(Math.abs(box.left - (view.width - box.width) / 2) <= 1, `canvas at x ${box.left} of ${view.width}`);
-  assert.ok(Math.abs(box.top - (view.height - box.height) / 2) <= 1, `canvas at y ${box.top} of ${view.height}`);
+  assert.ok(Math.abs(box.top - (room - box.height) / 2) <= 1, `canvas at y ${box.top} of ${room}`);
+  const larger = scale + 1;
+  assert.ok(kWidth * larger > view.width || kHeight * larger > view.height, `scale ${larger} would fit`);
   assert.equal(view.background, 'rgb(0, 0, 0)');
 });
