@@ -15,6 +15,7 @@
 #include "platform/sdl/DesktopWait.h"
 #include "platform/web/CanvasStack.h"
 #include "platform/web/PageFullScreen.h"
+#include "platform/web/PageWake.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -23,7 +24,8 @@ namespace {
 // runtime takes the thread their events go to from a note that another
 // thread's call into the page may have just overwritten: the pointer's
 // moves or presses then went to a thread that never looks at them. Every
-// page event handler there is SDL's, so all of them are sent here.
+// page event handler there is SDL's, so all of them are sent here, and each
+// wakes the thread.
 void RouteCanvasEventsHere() {
     MAIN_THREAD_ASYNC_EM_ASM(
         {
@@ -31,12 +33,17 @@ void RouteCanvasEventsHere() {
             if (JSEvents.routedToDisplay) return;
             JSEvents.routedToDisplay = true;
             var display = arguments[0];
+            var word = arguments[1] >> 2;
             var queue = JSEvents.queueEventHandlerOnThread_iiii;
             JSEvents.queueEventHandlerOnThread_iiii = function(target, handler, type, data, user) {
-                return queue.call(JSEvents, display, handler, type, data, user);
+                var queued = queue.call(JSEvents, display, handler, type, data, user);
+                // The display's thread sleeps on this word (PageWake.h).
+                Atomics.add(HEAP32, word, 1);
+                Atomics.notify(HEAP32, word, 1);
+                return queued;
             };
         },
-        static_cast<int>(pthread_self()));
+        static_cast<int>(pthread_self()), &web::DisplayWakeWord());
 }
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include "platform/sdl/PresentTarget.h"
 #include "platform/sdl/WindowSurfaceTarget.h"
+#include "platform/web/CanvasImageTarget.h"
 
 namespace zorbalt::platform::sdl {
 
 namespace {
-// The page's canvas takes SDL's surface as it is.
+// The canvas's own image first; SDL's surface should the page refuse it.
 const PresentWay kWays[] = {
+    {"canvas-image", CanvasImageTarget::Create},
     {"sdl-surface", WindowSurfaceTarget::Create},
 };
 }  // namespace

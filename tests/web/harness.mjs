@@ -138,7 +138,13 @@ export class GamePage {
   async waitFor(what, predicate, timeout = kTimeout) {
     const deadline = Date.now() + timeout;
     for (;;) {
-      const value = await predicate();
+      let value;
+      try {
+        value = await predicate();
+      } catch (e) {
+        // A look that a reload of the page (a replay starting) cut short: look again.
+        if (!/context was destroyed|Cannot find context|detached/i.test(String(e?.message))) throw e;
+      }
       if (value) return value;
       if (Date.now() > deadline) throw new Error(`${what}: not so within ${timeout} ms`);
       await sleep(100);
