@@ -4,4 +4,6 @@ namespace zorbalt::platform::sdl {
 
 bool AudioOutputHeldBack() { return false; }
 
+bool AudioPullMustNotWait() { return false; }
+
 }  // namespace zorbalt::platform::sdl

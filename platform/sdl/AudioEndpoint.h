@@ -40,6 +40,9 @@ public:
     // Open and running, but held back by its host through no fault of its
     // own: a page's sound waits for the player's first click or key.
     virtual bool HeldBack() { return false; }
+    // The driver pulls on a thread that must never wait (a page's own): a
+    // busy hand-off then gives silence instead. Any thread.
+    virtual bool PullMustNotWait() const { return false; }
     virtual std::string Error() const = 0;
 };
 

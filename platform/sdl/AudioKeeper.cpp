@@ -147,12 +147,16 @@ void AudioKeeper::Pull(void* self, void* buffer, std::size_t bytes) {
 void AudioKeeper::Fill(void* buffer, std::size_t bytes) {
     // Drivers hand over whatever the buffer held before.
     std::memset(buffer, 0, bytes);
-    // Never waits: in a browser the driver's thread is the page's own,
-    // which must not block. The lock is only ever held for a moment (a
-    // client entering or leaving, a start or stop), so a busy lock costs
-    // one buffer of silence.
-    std::unique_lock<std::mutex> guard(mFillLock, std::try_to_lock);
-    if (!guard.owns_lock()) return;
+    // The lock is only ever held for a moment (a client entering or
+    // leaving, a start or stop). A desktop's driver waits that moment out;
+    // a page's runs on the page's own thread, which must never wait, and a
+    // busy lock costs it one buffer of silence.
+    std::unique_lock<std::mutex> guard(mFillLock, std::defer_lock);
+    if (mEndpoint == nullptr || !mEndpoint->PullMustNotWait()) {
+        guard.lock();
+    } else if (!guard.try_lock()) {
+        return;
+    }
     if (mFill != nullptr && mRunning.load(std::memory_order_acquire)) {
         mFill(mCookie, buffer, bytes);
     }

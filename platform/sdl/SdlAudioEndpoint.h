@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl/AudioEndpoint.h"
+#include "platform/sdl/AudioHold.h"
 
 namespace zorbalt::platform::sdl {
 
@@ -20,6 +21,7 @@ public:
     void Pause(bool paused) override;
     bool Lost() override;
     bool HeldBack() override;
+    bool PullMustNotWait() const override { return AudioPullMustNotWait(); }
     std::string Error() const override { return mError; }
 
 private:

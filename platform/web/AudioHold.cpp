@@ -13,6 +13,8 @@ std::atomic<bool> gSoundStarted{false};
 
 bool AudioOutputHeldBack() { return !gSoundStarted.load(std::memory_order_relaxed); }
 
+bool AudioPullMustNotWait() { return true; }
+
 }  // namespace zorbalt::platform::sdl
 
 // The page's main thread calls it: a plain store, nothing that could wait.

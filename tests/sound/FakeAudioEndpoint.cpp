@@ -54,6 +54,7 @@ public:
     void Pause(bool paused) override { mPaused.store(paused); }
     bool Lost() override { return !mDriver->present.load(); }
     bool HeldBack() override { return mDriver->heldBack.load(); }
+    bool PullMustNotWait() const override { return mDriver->pullMustNotWait.load(); }
     std::string Error() const override { return "the fake device was removed"; }
 
 private:

@@ -25,6 +25,7 @@ struct FakeAudioDriver {
     std::atomic<bool> present{true};  // opens work and an open device is not lost
     std::atomic<bool> stalled{false};
     std::atomic<bool> heldBack{false};
+    std::atomic<bool> pullMustNotWait{false};  // as a page's driver
     std::atomic<bool> hangOpens{false};
     std::atomic<bool> int16Only{false};
     std::atomic<int> opens{0};     // that worked
