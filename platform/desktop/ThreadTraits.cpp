@@ -11,6 +11,8 @@ namespace zorbalt::kernel {
 // wants its wake-ups within a microsecond.
 void TightenTimerSlack() { prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL); }
 
+bigtime_t TimedWakeLead() { return 0; }
+
 void NameThisThread(const char* name) {
     char native[16];
     std::snprintf(native, sizeof native, "%s", name);

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelPrivate.h"
+#include "platform/kernel/ThreadTraits.h"
 
 using namespace zorbalt::kernel;
 
@@ -12,6 +13,11 @@ bigtime_t system_time() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return bigtime_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+std::atomic<bigtime_t>& zorbalt::kernel::WakeLead() {
+    static std::atomic<bigtime_t> lead{TimedWakeLead()};
+    return lead;
 }
 
 status_t snooze(bigtime_t microseconds) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/kernel/KernelTypes.h"
 
@@ -58,6 +59,10 @@ struct Deadline {
     Kind kind = Kind::kForever;
     Clock::time_point at{};
 };
+// How long before a deadline a timed wait stops sleeping and watches the
+// clock instead (the system's TimedWakeLead; the tests' seam may change it).
+std::atomic<bigtime_t>& WakeLead();
+
 // From the *_etc flags: no time-out flag waits forever; a relative time-out
 // of 0 or less does not wait; an absolute one is on system_time's clock.
 Deadline MakeDeadline(uint32 flags, bigtime_t timeout);
@@ -94,11 +99,22 @@ status_t WaitFor(const std::shared_ptr<WaitObject>& object, std::unique_lock<std
         if (self->killed.load()) return B_INTERRUPTED;
         if (deadline.kind == Deadline::Kind::kForever) {
             object->cv.wait(lock);
-        } else if (object->cv.wait_until(lock, deadline.at) == std::cv_status::timeout) {
-            if (ready()) return B_OK;
-            if (self->killed.load()) return B_INTERRUPTED;
-            if (Clock::now() >= deadline.at) return B_TIMED_OUT;
+            continue;
         }
+        const Clock::time_point wakeAt =
+            deadline.at - std::chrono::microseconds(WakeLead().load(std::memory_order_relaxed));
+        if (Clock::now() < wakeAt) {
+            if (object->cv.wait_until(lock, wakeAt) == std::cv_status::no_timeout) continue;
+            if (Clock::now() < wakeAt) continue;  // woke early: sleep again
+        }
+        if (ready()) return B_OK;
+        if (self->killed.load()) return B_INTERRUPTED;
+        if (Clock::now() >= deadline.at) return B_TIMED_OUT;
+        // The watched stretch: the lock let go each turn, so a release or a
+        // kill still gets in.
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
     }
 }
 
