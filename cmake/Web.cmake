@@ -29,7 +29,8 @@ add_executable(zorbalt app/main.cpp)
 target_link_libraries(zorbalt PRIVATE zorbalt_core)
 set_target_properties(zorbalt PROPERTIES SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${ZORBALT_SITE_DIR})
 file(GLOB ZORBALT_PAGE_FILES CONFIGURE_DEPENDS ${ZORBALT_PAGE_DIR}/*)
-set_property(TARGET zorbalt APPEND PROPERTY LINK_DEPENDS ${ZORBALT_PAGE_FILES})
+set_property(TARGET zorbalt APPEND PROPERTY LINK_DEPENDS ${ZORBALT_PAGE_FILES}
+             ${CMAKE_SOURCE_DIR}/platform/web/canvas-size-library.js)
 target_link_options(zorbalt PRIVATE
   -pthread
   # The program's main loop blocks: it runs on a worker, the page's own
@@ -42,10 +43,13 @@ target_link_options(zorbalt PRIVATE
   # shell would each take the names' dollar signs).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library-functions.json"
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
-  # The page frees what the program hands it (platform/web/PlayerFiles.cpp).
-  -sEXPORTED_FUNCTIONS=_main,_free
+  # The page frees what the program hands it (platform/web/PlayerFiles.cpp),
+  # and keeps the canvas's size in the program's memory (PageCanvasSize.cpp,
+  # which nothing else in the program calls).
+  -sEXPORTED_FUNCTIONS=_main,_free,_zorbalt_canvas_size_word
   -sMINIFY_HTML=0
   -lidbfs.js
+  --js-library ${CMAKE_SOURCE_DIR}/platform/web/canvas-size-library.js
   --shell-file ${ZORBALT_PAGE_DIR}/shell.html
   "SHELL:--preload-file ${ZORBALT_WEB_DATA}/zorbalt_img@/zorbalt/zorbalt_img"
   "SHELL:--preload-file ${ZORBALT_WEB_DATA}/zorbalt_sound@/zorbalt/zorbalt_sound"

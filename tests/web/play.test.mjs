@@ -58,6 +58,26 @@ test('weapon keys and panel clicks select the slot', async () => {
   }
 });
 
+test('a click lands on the game pixel under it after the page changes the scale', async () => {
+  const g = s.game;
+  const viewport = g.page.viewport();
+  try {
+    for (const size of [{ width: 800, height: 600 }, { width: 1960, height: 1560 }]) {  // scales 1 and 3
+      await g.page.setViewport(size);
+      await g.waitFor(`the canvas fitted to ${size.width} x ${size.height}`, async () => {
+        const b = await g.canvasBox();
+        return b.width === b.backingWidth * (size.width === 800 ? 1 : 3);
+      }, 10000);
+      await g.click(kCell + 32, kPanelTop + kCell + 32);
+      await waitForSelected(g, 5);
+      await g.click(10, kPanelTop + 10);
+      await waitForSelected(g, 0);
+    }
+  } finally {
+    await g.page.setViewport(viewport);
+  }
+});
+
 // The menu drops from the bar's left end in the bar's colour, framed by a
 // darker line (tests/e2e/support/MenuOnScreen.h).
 function menuShows(image) {

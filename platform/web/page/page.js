@@ -45,6 +45,14 @@ var Module;
     canvas.style.height = HEIGHT * scale + 'px';
     canvas.style.left = Math.max(0, Math.floor((w - WIDTH * scale) / 2)) + 'px';
     canvas.style.top = Math.max(0, Math.floor((room - HEIGHT * scale) / 2)) + 'px';
+    keepCanvasSize();
+  }
+  // The program's display thread reads the canvas's CSS size from its
+  // memory instead of asking this thread at each pointer move.
+  function keepCanvasSize() {
+    if (page.state !== 'running' || !Module._zorbalt_canvas_size_word) return;
+    var size = (parseInt(canvas.style.width, 10) << 16) | parseInt(canvas.style.height, 10);
+    Atomics.store(Module.HEAP32, Module._zorbalt_canvas_size_word() >> 2, size);
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -414,6 +422,7 @@ var Module;
     }],
     onRuntimeInitialized: function () {
       page.state = 'running';
+      keepCanvasSize();
       tellFocusOnceMade();
     },
     onExit: function (status) { end(status, false); },
