@@ -3,6 +3,7 @@
 // the page's renderer and of the browser's GPU process while playing, and
 // the frames drawn each second.
 //   node tools/bench-web/bench.mjs [--runs 3] [--seconds 60] [--threads] [--still] [--floor]
+//                                  [--viewport 1280x1024]
 // It uses the browser tests' harness and its puppeteer-core (npm ci in tests/web).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -21,6 +22,15 @@ const kStill = process.argv.includes('--still');      // no pointer moves
 // Also, after each run, the same measure of a page that asks the browser
 // for what the game's page does, without the game (tools/bench-web/floor/).
 const kFloor = process.argv.includes('--floor');
+// The page's size in CSS pixels: the canvas shows at the largest whole
+// scale that fits it (2 in the tests' 1280 x 1024, 1 in a 1920 x 1080
+// screen's window).
+const kViewport = (() => {
+  const i = process.argv.indexOf('--viewport');
+  const [width, height] = (i >= 0 ? process.argv[i + 1] : '1280x1024').split('x').map(Number);
+  if (!(width > 0 && height > 0)) throw new Error('--viewport takes WIDTHxHEIGHT, e.g. 1920x970');
+  return { width, height };
+})();
 const kTicks = 100;  // /proc's clock ticks a second (USER_HZ) on Linux
 
 // Every picture the program hands the canvas goes through putImageData:
@@ -71,6 +81,7 @@ async function oneRun(url, { floor = false } = {}) {
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage();
+    await page.setViewport(kViewport);
     await page.evaluateOnNewDocument(countFrames);
     const game = new GamePage(browser, page);
     await page.goto(url, { waitUntil: 'load' });
