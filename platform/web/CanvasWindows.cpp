@@ -14,6 +14,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/sdl/DesktopWait.h"
 #include "platform/web/CanvasStack.h"
+#include "platform/web/PageEventRing.h"
 #include "platform/web/PageFullScreen.h"
 #include "platform/web/PageWake.h"
 
@@ -24,9 +25,10 @@ namespace {
 // runtime takes the thread their events go to from a note that another
 // thread's call into the page may have just overwritten: the pointer's
 // moves or presses then went to a thread that never looks at them. Every
-// page event handler there is SDL's, so all of them are sent here, and each
-// wakes the thread.
+// page event handler there is SDL's, so all of them are sent here, through
+// the ring (PageEventRing.h), and each wakes the thread.
 void RouteCanvasEventsHere() {
+    web::PageEventRing& ring = web::PageEvents();
     MAIN_THREAD_ASYNC_EM_ASM(
         {
             if (typeof JSEvents === 'undefined' || !JSEvents.queueEventHandlerOnThread_iiii) return;
@@ -34,16 +36,34 @@ void RouteCanvasEventsHere() {
             JSEvents.routedToDisplay = true;
             var display = arguments[0];
             var word = arguments[1] >> 2;
+            var taken = arguments[2] >> 2;
+            var put = arguments[3] >> 2;
+            var entries = arguments[4] >> 2;
+            var size = arguments[5];
             var queue = JSEvents.queueEventHandlerOnThread_iiii;
             JSEvents.queueEventHandlerOnThread_iiii = function(target, handler, type, data, user) {
-                var queued = queue.call(JSEvents, display, handler, type, data, user);
+                var count = Atomics.load(HEAP32, put);
+                if (((count - Atomics.load(HEAP32, taken)) >>> 0) < size) {
+                    var at = entries + (count & (size - 1)) * 4;
+                    HEAP32[at] = handler;
+                    HEAP32[at + 1] = type;
+                    HEAP32[at + 2] = data;
+                    HEAP32[at + 3] = user;
+                    Atomics.store(HEAP32, put, (count + 1) | 0);
+                } else if (type == 8) {
+                    // EMSCRIPTEN_EVENT_MOUSEMOVE: a thread that has not looked
+                    // at a thousand events will see the next move.
+                    _free(data);
+                } else {
+                    queue.call(JSEvents, display, handler, type, data, user);
+                }
                 // The display's thread sleeps on this word (PageWake.h).
                 Atomics.add(HEAP32, word, 1);
                 Atomics.notify(HEAP32, word, 1);
-                return queued;
             };
         },
-        static_cast<int>(pthread_self()), &web::DisplayWakeWord());
+        static_cast<int>(pthread_self()), &web::DisplayWakeWord(), &ring.taken, &ring.put, ring.entries,
+        static_cast<int>(web::PageEventRing::kSize));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten/threading.h>
 
+#include "platform/web/PageEventRing.h"
 #include "platform/web/PageWake.h"
 
 namespace zorbalt::platform::web {
@@ -46,6 +47,7 @@ bool DesktopWait::Wait(SDL_Event& event, const std::atomic<bool>& pending, bigti
     for (;;) {
         // Read before looking: a bump after it ends the sleep below at once.
         const uint32_t seen = word.load();
+        web::RunPageEvents();
         emscripten_current_thread_process_queued_calls();
         if (pending.load()) return SDL_PollEvent(&event) != 0;
         if (WaitInSdl(event)) return true;

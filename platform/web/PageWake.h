@@ -1,6 +1,6 @@
-// What the display's thread sleeps on in the page. The runtime hands the
-// page's input events to that thread as queued calls, which it runs only
-// when it looks: so the page bumps this word after queueing one, as the
+// What the display's thread sleeps on in the page. The page's input events
+// reach that thread through a ring (PageEventRing.h), which it reads only when
+// it looks: so the page bumps this word after putting one there, as the
 // program's own wake-ups do, and the thread sleeps until then instead of
 // looking every millisecond.
 #pragma once

@@ -58,6 +58,32 @@ test('weapon keys and panel clicks select the slot', async () => {
   }
 });
 
+// The program's threads never go back to their workers' event loops, so a
+// message posted to one stays queued as long as the page lives: a message a
+// pointer move would have grown the page by about a kilobyte a move.
+test('the pointer\'s moves, presses and keys reach the game without a message to its threads', async () => {
+  const g = s.game;
+  await g.page.evaluate(() => {
+    const post = window.zorbaltWorkerPost = Worker.prototype.postMessage;
+    window.zorbaltWorkerMessages = [];
+    Worker.prototype.postMessage = function (message, ...rest) {
+      window.zorbaltWorkerMessages.push(JSON.stringify(message).slice(0, 80));
+      return post.call(this, message, ...rest);
+    };
+  });
+  try {
+    for (let i = 0; i < 100; ++i) await g.moveTo(120 + 4 * i, 100 + (i % 50) * 4);
+    await g.click(2 * kCell + 32, kPanelTop + 32);
+    await waitForSelected(g, 2);
+    await g.moveTo(320, 195);
+    await g.press('1');
+    await waitForSelected(g, 0);
+    assert.deepEqual(await g.page.evaluate(() => window.zorbaltWorkerMessages), []);
+  } finally {
+    await g.page.evaluate(() => { Worker.prototype.postMessage = window.zorbaltWorkerPost; });
+  }
+});
+
 test('a click lands on the game pixel under it after the page changes the scale', async () => {
   const g = s.game;
   const viewport = g.page.viewport();
