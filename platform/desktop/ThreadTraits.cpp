@@ -13,6 +13,8 @@ void TightenTimerSlack() { prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL); }
 
 bigtime_t TimedWakeLead() { return 0; }
 
+bool TimedWakeLeadLearns() { return false; }
+
 void NameThisThread(const char* name) {
     char native[16];
     std::snprintf(native, sizeof native, "%s", name);

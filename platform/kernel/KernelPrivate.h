@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/kernel/KernelTypes.h"
+#include "platform/kernel/WakeLeadLearning.h"
 
 namespace zorbalt::kernel {
 
@@ -105,7 +106,9 @@ status_t WaitFor(const std::shared_ptr<WaitObject>& object, std::unique_lock<std
             deadline.at - std::chrono::microseconds(WakeLead().load(std::memory_order_relaxed));
         if (Clock::now() < wakeAt) {
             if (object->cv.wait_until(lock, wakeAt) == std::cv_status::no_timeout) continue;
-            if (Clock::now() < wakeAt) continue;  // woke early: sleep again
+            const Clock::time_point woke = Clock::now();
+            if (woke < wakeAt) continue;  // woke early: sleep again
+            LearnWakeLead(std::chrono::duration_cast<std::chrono::microseconds>(woke - wakeAt).count());
         }
         if (ready()) return B_OK;
         if (self->killed.load()) return B_INTERRUPTED;

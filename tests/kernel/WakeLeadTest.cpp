@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/WakeLeadLearning.h"
 #include "platform/testing/KernelWakeSeam.h"
 
 namespace {
@@ -86,6 +87,30 @@ TEST_F(WakeLead, AKillEndsAWatchedWait) {
     status_t exit = 0;
     ASSERT_EQ(wait_for_thread(t, &exit), B_OK);
     EXPECT_EQ(exit, B_INTERRUPTED);
+}
+
+// Up at once to a sleep seen later than the lead covers; down a little at
+// each sleep that ends earlier; never past the most a lead may be.
+TEST(WakeLeadLearning, FollowsHowLateSleepsEnd) {
+    struct Case {
+        bigtime_t lead, late, expected;
+    } cases[] = {
+        {350, 300, 350},      // covered: down toward 350, already there
+        {350, 400, 450},      // later than covered: up with the margin
+        {350, 50, 343},       // well covered: down by a 32nd of the gap
+        {1000, 0, 971},
+        {60, 0, 59},          // never stuck above what is wanted
+        {50, 0, 50},          // the margin alone
+        {350, 100000, 2000},  // a stall is no measure of the system
+        {350, -5, 341},       // a clock read a little early counts as on time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lead " << c.lead << ", late " << c.late);
+        EXPECT_EQ(zorbalt::kernel::NextWakeLead(c.lead, c.late), c.expected);
+    }
+    bigtime_t lead = 350;
+    for (int i = 0; i < 200; ++i) lead = zorbalt::kernel::NextWakeLead(lead, 80);
+    EXPECT_EQ(lead, 130);  // settles on what the sleeps need
 }
 
 }  // namespace
