@@ -54,6 +54,12 @@ target_link_options(zorbalt PRIVATE
   "SHELL:--preload-file ${ZORBALT_WEB_DATA}/zorbalt_img@/zorbalt/zorbalt_img"
   "SHELL:--preload-file ${ZORBALT_WEB_DATA}/zorbalt_sound@/zorbalt/zorbalt_sound"
   "SHELL:--preload-file ${ZORBALT_WEB_FONT}@/fonts/DejaVuSans.ttf")
+# Function names kept in the WebAssembly for the browser's profiler
+# (tools/bench-web/profile.mjs); a bigger file, so not in the page players get.
+option(ZORBALT_WEB_PROFILING "Keep function names for the browser's profiler" OFF)
+if(ZORBALT_WEB_PROFILING)
+  target_link_options(zorbalt PRIVATE --profiling-funcs)
+endif()
 add_custom_command(TARGET zorbalt POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${ZORBALT_SITE_DIR}/zorbalt.html ${ZORBALT_SITE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${ZORBALT_PAGE_DIR}/page.js ${ZORBALT_PAGE_DIR}/page.css ${ZORBALT_SITE_DIR})

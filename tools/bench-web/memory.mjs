@@ -4,7 +4,7 @@
 // takes its moves (one a frame, 60 a second).
 //   node tools/bench-web/memory.mjs [--seconds 300] [--still]
 import fs from 'node:fs';
-import { closeBrowser, GamePage, launchBrowser, sleep, startServer } from '../../tests/web/harness.mjs';
+import { session, sleep } from '../../tests/web/harness.mjs';
 
 const i = process.argv.indexOf('--seconds');
 const kSeconds = i >= 0 ? Number(process.argv[i + 1]) : 300;
@@ -12,16 +12,14 @@ const kStill = process.argv.includes('--still');
 
 const residentKb = (pid) => Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
 
-const server = await startServer();
-const browser = await launchBrowser();
+// The tests' page size (1280 x 1024): the canvas at scale 2.
+const s = await session();
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1024 });
-  const game = new GamePage(browser, page);
-  await page.goto(server.url, { waitUntil: 'load' });
+  const { game } = s;
+  const { page } = game;
   await game.start();
   await sleep(3000);
-  const cdp = await browser.target().createCDPSession();
+  const cdp = await s.browser.target().createCDPSession();
   const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
   await cdp.detach();
   // The game's renderer is the largest one: it holds the program's memory.
@@ -52,6 +50,5 @@ try {
   }
   console.log(`${kSeconds} s, ${moves} moves: ${(residentKb(pid) / 1024).toFixed(1)} MB`);
 } finally {
-  await closeBrowser(browser);
-  await server.stop();
+  await s.close();
 }
